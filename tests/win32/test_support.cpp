@@ -1,0 +1,145 @@
+#include "tests/win32/test_support.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace testsupport {
+
+std::string ModuleDirectory()
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string directory(path, length);
+    return directory.substr(0, directory.find_last_of('\\'));
+}
+
+std::string DistDirectory()
+{
+    const char* dist = std::getenv("ORVELA_DIST");
+    return dist ? dist : ModuleDirectory() + "\\..\\dist";
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (info_.hProcess) {
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info_.hProcess, 255);
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+}
+
+bool ChildProcess::Start(const std::string& program, const std::string& arguments, const char* workingDirectory,
+                         int showCommand)
+{
+    std::string commandLine = "\"" + program + "\"";
+    if (!arguments.empty())
+        commandLine += " " + arguments;
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showCommand);
+    return CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDirectory,
+                          &startup, &info_) != FALSE;
+}
+
+bool ChildProcess::Wait(DWORD milliseconds, DWORD* exitCode)
+{
+    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0)
+        return false;
+    GetExitCodeProcess(info_.hProcess, exitCode);
+    return true;
+}
+
+std::string WindowText(HWND window)
+{
+    char text[1024];
+    int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, length > 0 ? length : 0);
+}
+
+std::string ClassName(HWND window)
+{
+    char name[256];
+    int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length > 0 ? length : 0);
+}
+
+namespace {
+
+struct Search {
+    DWORD processId;
+    const char* className;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<Search*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window))
+        return TRUE;
+    if (ClassName(window) != search->className)
+        return TRUE;
+    if (search->title && WindowText(window) != search->title)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM parameter)
+{
+    auto* text = reinterpret_cast<std::string*>(parameter);
+    if (ClassName(child) == "Static") {
+        std::string own = WindowText(child);
+        if (!own.empty())
+            *text += own;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND WaitForWindow(DWORD processId, const char* className, const char* title, DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        Search search = {processId, className, title, nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found || GetTickCount() - start > milliseconds)
+            return search.found;
+        Sleep(50);
+    }
+}
+
+MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)
+{
+    MessageBoxInfo info;
+    info.window = WaitForWindow(processId, "#32770", nullptr, milliseconds);
+    if (!info.window)
+        return info;
+    // The text control may be filled just after the box appears.
+    for (int attempt = 0; attempt < 40 && info.text.empty(); ++attempt) {
+        EnumChildWindows(info.window, CollectStaticText, reinterpret_cast<LPARAM>(&info.text));
+        if (info.text.empty())
+            Sleep(50);
+    }
+    info.caption = WindowText(info.window);
+    info.owner = GetWindow(info.window, GW_OWNER);
+    return info;
+}
+
+void PressDialogButton(HWND dialog, int buttonId)
+{
+    HWND button = GetDlgItem(dialog, buttonId);
+    if (button)
+        PostMessageA(button, BM_CLICK, 0, 0);
+    else
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+}
+
+} // namespace testsupport

@@ -1,0 +1,57 @@
+// Helpers for tests that run real Win32 programs under Wine: child
+// processes, finding their windows, reading and answering their message
+// boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The directory of the running test executable, without a final backslash.
+std::string ModuleDirectory();
+// The built programs that the setup copies (orvel.exe, ...).
+std::string DistDirectory();
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts "program" arguments in workingDirectory (null: the test's own).
+    bool Start(const std::string& program, const std::string& arguments, const char* workingDirectory = nullptr,
+               int showCommand = SW_SHOWNORMAL);
+    // True when the process ended within the time; its exit code is stored.
+    bool Wait(DWORD milliseconds, DWORD* exitCode);
+    DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
+
+// The first visible top-level window of the process with that class (and,
+// when given, that title), polling until the time runs out.
+HWND WaitForWindow(DWORD processId, const char* className, const char* title, DWORD milliseconds);
+
+struct MessageBoxInfo {
+    HWND window = nullptr;
+    HWND owner = nullptr;
+    std::string caption;
+    std::string text;
+};
+
+// The message box (dialog class "#32770") that the process shows.
+MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds);
+// Presses a button of a dialog in another process (posted, as the target
+// runs a modal loop).
+void PressDialogButton(HWND dialog, int buttonId);
+
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+
+} // namespace testsupport
