@@ -6,29 +6,92 @@
 
 #include <cstdint>
 
+#include "viewer/frame/blend_depth.h"
+#include "viewer/frame/help_commands.h"
+#include "viewer/frame/settings.h"
+#include "viewer/tree/tree_host.h"
+#include "viewer/view/depth_view.h"
+
+class Application;
 class MessageRegistry;
 
-class Application {
+// What is made first and undone last: the program directory, the current
+// application, the menu and the settings.
+class ApplicationBase {
+public:
+    char* programDirectory;
+    HMENU mainMenu;
+    Settings settings;
+
+protected:
+    explicit ApplicationBase(Application* self);
+    ~ApplicationBase();
+    ApplicationBase(const ApplicationBase&) = delete;
+    ApplicationBase& operator=(const ApplicationBase&) = delete;
+};
+
+class Application : public ApplicationBase, public TreeHost {
 public:
     Application(HWND mainWindow, int32_t depthLimit, int32_t searchSteps);
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
-    HWND MainWindow() const { return mainWindow_; }
-    HMENU MainMenu() const { return mainMenu_; }
-    // The view window's registry, or null while there is no view window.
-    MessageRegistry* ViewRegistry() const { return nullptr; }
+    HWND MainWindow() const { return mainWindow; }
+    MessageRegistry* ViewRegistry() const { return view.registry; }
 
-    int32_t depthLimit;
-    int32_t searchSteps;
+    // Lays the loaded tree out and puts both marks on the root.
+    void ResetTreeView();
+    void ChangeDrive(int32_t index);
+    void PopupAtCursor(HMENU menu);
+    // Redraws into the existing canvas after the colours changed.
+    void Recolour();
+
+    int32_t NameWidth(const char* name) override;
+    const char* CurrentDriveRoot() const override;
+    void ShowExclamation(const char* text) override;
+    void RedisplayTree() override;
+    void RefreshWindow() override;
+
+    HWND mainWindow;
+    DepthView view;
+    HelpCommands help;
+    BlendDepthSetting blendSetting;
+    bool menuVisible = false;
+    bool toolbarVisible = false;
+    HMENU mainPopupMenu = nullptr;
+    int32_t driveCount = 0;
+    char** driveRoots = nullptr;
+    int32_t currentDrive = 0;
+    HMENU driveMenu = nullptr;
+    HGDIOBJ savedFont = nullptr;
+    COLORREF savedTextColour = 0;
+    int savedBackgroundMode = 0;
 
 private:
-    ~Application();
+    ~Application() override;
+
+    void ListDrives();
+    void SelectFirstFixedDrive();
+    void PrepareCanvasText();
+    void ShowInitialBars();
+    void BuildPopupMenu();
+    void FreeTree();
 
     void OnCommand(uint32_t wParam, int32_t lParam);
     void OnClose(uint32_t wParam, int32_t lParam);
     void OnDestroy(uint32_t wParam, int32_t lParam);
+    void OnClick(uint32_t wParam, int32_t lParam);
 
-    HWND mainWindow_;
-    HMENU mainMenu_;
+    void CommandExit(UINT id);
+    void CommandRefresh(UINT id);
+    void CommandToggleMenu(UINT id);
+    void CommandToggleToolbar(UINT id);
+    void CommandMainPopup(UINT id);
+    void CommandDrivePopup(UINT id);
+    void CommandChangeDrive(UINT id);
+
+    struct CommandRoute {
+        UINT first;
+        UINT last;
+        void (Application::*handler)(UINT id);
+    };
+    static const CommandRoute kCommands[];
 };

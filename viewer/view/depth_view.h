@@ -1,0 +1,80 @@
+// The view window below the toolbar, its off-screen canvas and its scroll
+// state. Everything is drawn into the canvas; WM_PAINT only copies it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "viewer/frame/placement.h"
+
+class MessageRegistry;
+class Toolbar;
+struct Settings;
+
+class DepthView {
+public:
+    // OpenView; the settings are read now and receive the window rectangle
+    // when the view closes.
+    DepthView(HWND mainWindow, Settings* settings);
+    // CloseView.
+    ~DepthView();
+    DepthView(const DepthView&) = delete;
+    DepthView& operator=(const DepthView&) = delete;
+
+    bool ResizeCanvas(int32_t width, int32_t height);
+    void FillCanvas(HBRUSH brush, int32_t left, int32_t top);
+    void RefreshWindow();
+    void LayoutView();
+
+    // Scrolling. Moves happen at once here.
+    void ResetScroll();
+    void UpdateScrollBars();
+    void ScrollTo(int32_t x, int32_t y);
+    void ScrollBy(int32_t dx, int32_t dy);
+    void StopScrolling() {}
+
+    // Polygon in layout coordinates to client coordinates of the view.
+    POINT ToClient(const Point32& layoutPoint) const;
+    POINT ToCanvas(const Point32& layoutPoint) const;
+
+    HWND parentWindow = nullptr;
+    HDC memoryDC = nullptr;
+    HBITMAP canvas = nullptr;
+    HBITMAP initialBitmap = nullptr;
+    int32_t canvasWidth = 0;
+    int32_t canvasHeight = 0;
+    int32_t scrollX = 0;
+    int32_t maxX = 0;
+    int32_t scrollY = 0;
+    int32_t maxY = 0;
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    HWND window = nullptr;
+    Toolbar* toolbar = nullptr;
+    MessageRegistry* registry = nullptr;
+
+    // A canvas larger than this many pixels is refused as if the system had
+    // no memory for it; 0 means no limit. Lets tests reach the low-memory
+    // path, which real machines reach only with enormous trees.
+    int64_t canvasPixelLimit = 0;
+
+    Settings* settings;
+
+private:
+    // Moves the main window to the saved rectangle, creates the toolbar and
+    // the view window with its canvas, and follows the main window's size.
+    void OpenView(HWND mainWindow);
+    // Frees everything OpenView made; keeps the main window's rectangle in
+    // the settings unless the window is minimised or maximised.
+    void CloseView();
+    void CreateViewWindow();
+    void CreateCanvas(int32_t width, int32_t height);
+    HBITMAP CreateCompatibleCanvas(int32_t width, int32_t height);
+
+    void OnPaint(uint32_t wParam, int32_t lParam);
+    void OnFrameSize(uint32_t wParam, int32_t lParam);
+    void OnViewSize(uint32_t wParam, int32_t lParam);
+    void OnHScroll(uint32_t wParam, int32_t lParam);
+    void OnVScroll(uint32_t wParam, int32_t lParam);
+};
