@@ -10,7 +10,6 @@
 
 namespace {
 
-
 int32_t PageStep(int32_t clientSize)
 {
     int32_t half = clientSize / 2;
