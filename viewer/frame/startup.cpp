@@ -69,6 +69,17 @@ void RegisterViewClass()
     Check(RegisterClassExA(&wc) != 0);
 }
 
+} // namespace
+
+void RegisterViewerClasses(HINSTANCE instance)
+{
+    // The classes load their icons from the module, so the instance is
+    // needed before the window exists.
+    g_instance = instance;
+    Check(RegisterMainClass() != 0);
+    RegisterViewClass();
+}
+
 bool CreateMainWindow(HINSTANCE instance, int showCommand)
 {
     g_instance = instance;
@@ -82,16 +93,10 @@ bool CreateMainWindow(HINSTANCE instance, int showCommand)
     return true;
 }
 
-} // namespace
-
 int RunViewer(HINSTANCE instance, int showCommand)
 {
     InstallAllocationFailureHandler();
-    // The classes load their icons from the module, so the instance is
-    // needed before the window exists.
-    g_instance = instance;
-    Check(RegisterMainClass() != 0);
-    RegisterViewClass();
+    RegisterViewerClasses(instance);
     g_frameRegistry = new MessageRegistry;
     Check(CreateMainWindow(instance, showCommand));
 
