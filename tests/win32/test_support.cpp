@@ -133,6 +133,47 @@ MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)
     return info;
 }
 
+BoxAnswerer::BoxAnswerer(int button) : button_(button)
+{
+    InitializeCriticalSection(&lock_);
+    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+BoxAnswerer::~BoxAnswerer()
+{
+    InterlockedExchange(&stop_, 1);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    DeleteCriticalSection(&lock_);
+}
+
+std::vector<MessageBoxInfo> BoxAnswerer::Boxes()
+{
+    EnterCriticalSection(&lock_);
+    std::vector<MessageBoxInfo> copy = boxes_;
+    LeaveCriticalSection(&lock_);
+    return copy;
+}
+
+DWORD WINAPI BoxAnswerer::Watch(void* parameter)
+{
+    auto* self = static_cast<BoxAnswerer*>(parameter);
+    while (!self->stop_) {
+        MessageBoxInfo box = WaitForMessageBox(GetCurrentProcessId(), 0);
+        if (box.window) {
+            EnterCriticalSection(&self->lock_);
+            self->boxes_.push_back(box);
+            LeaveCriticalSection(&self->lock_);
+            PressDialogButton(box.window, self->button_);
+            // Wait for it to go, so it is not recorded twice.
+            for (int i = 0; i < 200 && IsWindow(box.window); ++i)
+                Sleep(10);
+        }
+        Sleep(20);
+    }
+    return 0;
+}
+
 void PressDialogButton(HWND dialog, int buttonId)
 {
     HWND button = GetDlgItem(dialog, buttonId);

@@ -51,6 +51,29 @@ MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds);
 // runs a modal loop).
 void PressDialogButton(HWND dialog, int buttonId);
 
+// Answers the message boxes that this process shows, from a thread of its
+// own, so a test can run code that asks the user without blocking: each box
+// is recorded and then closed with the given button.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(int button = IDOK);
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    // The boxes answered so far.
+    std::vector<MessageBoxInfo> Boxes();
+
+private:
+    static DWORD WINAPI Watch(void* self);
+
+    int button_;
+    HANDLE thread_ = nullptr;
+    volatile LONG stop_ = 0;
+    CRITICAL_SECTION lock_;
+    std::vector<MessageBoxInfo> boxes_;
+};
+
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 

@@ -205,7 +205,7 @@ void Application::BuildPopupMenu()
 
 void Application::ResetTreeView()
 {
-    LayoutTree(rootNode);
+    LayoutTree(*this);
     rootNode->offsetX = 0;
     rootNode->offsetZ = 0;
     selectedNode = currentNode = rootNode;
