@@ -106,22 +106,42 @@ LRESULT CALLBACK Toolbar::SubclassProcedure(HWND control, UINT message, WPARAM w
 }
 
 // The tooltip asks its owner, this control, for the text; the answer comes
-// from the tip list and the notification goes no further.
+// from the tip list and the notification goes no further. The tooltip of a
+// common-controls toolbar asks in the wide form (it does so under Wine), so
+// both forms are answered: the ANSI one with the table's own text, the wide
+// one with a copy in the reply's buffer.
 LRESULT Toolbar::OnNotify(LPARAM lParam)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header->code != TTN_NEEDTEXTA)
+    if (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW)
         return 0;
-    NMTTDISPINFOA* reply = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-    for (TipEntry* tip = tips.FirstAs<TipEntry>(); tip != nullptr; tip = tips.NextAs(tip)) {
-        // Separators share command 0 and have no text: they answer nothing.
-        if (tip->text != nullptr && UINT_PTR(tip->command) == header->idFrom) {
-            reply->lpszText = const_cast<char*>(tip->text);
-            reply->hinst = nullptr;
-            break;
-        }
+    const char* text = TipText(header->idFrom);
+    if (text == nullptr)
+        return 0;
+    if (header->code == TTN_NEEDTEXTA) {
+        NMTTDISPINFOA* reply = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        reply->lpszText = const_cast<char*>(text);
+        reply->hinst = nullptr;
+    } else {
+        NMTTDISPINFOW* reply = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        const int capacity = sizeof reply->szText / sizeof reply->szText[0];
+        if (MultiByteToWideChar(CP_ACP, 0, text, -1, reply->szText, capacity) == 0)
+            reply->szText[0] = L'\0';
+        reply->szText[capacity - 1] = L'\0';
+        reply->lpszText = reply->szText;
+        reply->hinst = nullptr;
     }
     return 0;
+}
+
+// Separators share command 0 and have no text: they answer nothing.
+const char* Toolbar::TipText(UINT_PTR command) const
+{
+    for (TipEntry* tip = tips.FirstAs<TipEntry>(); tip != nullptr; tip = tips.NextAs(tip)) {
+        if (tip->text != nullptr && UINT_PTR(tip->command) == command)
+            return tip->text;
+    }
+    return nullptr;
 }
 
 // A popup button is released and clicked while the mouse button is still

@@ -45,6 +45,7 @@ public:
 private:
     static LRESULT CALLBACK SubclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(LPARAM lParam);
+    const char* TipText(UINT_PTR command) const;
     LRESULT OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
     void OnFrameSize(uint32_t wParam, int32_t lParam);
 };
