@@ -12,7 +12,7 @@ TEST(ToolbarButtons, EveryRowIsComplete)
     std::set<int32_t> commands;
     std::set<int32_t> images;
     for (int32_t i = 0; i < kToolbarButtonCount; ++i) {
-        const ToolbarButtonSpec& b = kToolbarButtons[i];
+        const ToolbarButtonRow& b = kToolbarButtons[i];
         SCOPED_TRACE("button " + std::to_string(i) + (b.tip ? std::string(" ") + b.tip : std::string()));
         if (b.kind == ToolbarButtonKind::Separator) {
             EXPECT_EQ(b.image, 0);

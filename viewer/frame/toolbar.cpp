@@ -26,21 +26,21 @@ BYTE StyleOf(ToolbarButtonKind kind)
     return TBSTYLE_BUTTON;
 }
 
-TBBUTTON RecordOf(const ToolbarButtonSpec& spec)
+TBBUTTON RecordOf(const ToolbarButtonRow& row)
 {
     TBBUTTON record = {};
-    record.iBitmap = spec.image;
-    record.idCommand = spec.command;
+    record.iBitmap = row.image;
+    record.idCommand = row.command;
     record.fsState = TBSTATE_ENABLED;
-    record.fsStyle = StyleOf(spec.kind);
-    record.dwData = spec.popup ? kPopupMark : 0;
+    record.fsStyle = StyleOf(row.kind);
+    record.dwData = row.popup ? kPopupMark : 0;
     return record;
 }
 
 } // namespace
 
 Toolbar::Toolbar(HWND parent, DWORD style, int32_t controlId, int32_t imageCount, int32_t bitmapId,
-                 const ToolbarButtonSpec* buttons, int32_t buttonCount, int32_t imageWidth, int32_t imageHeight,
+                 const ToolbarButtonRow* buttons, int32_t buttonCount, int32_t imageWidth, int32_t imageHeight,
                  HINSTANCE instance)
     : window(nullptr), previousProcedure(nullptr)
 {

@@ -25,7 +25,7 @@ public:
     // its procedure and subscribes to WM_SIZE in the frame registry. Without
     // WS_VISIBLE in style the control starts hidden.
     Toolbar(HWND parent, DWORD style, int32_t controlId, int32_t imageCount, int32_t bitmapId,
-            const ToolbarButtonSpec* buttons, int32_t buttonCount, int32_t imageWidth, int32_t imageHeight,
+            const ToolbarButtonRow* buttons, int32_t buttonCount, int32_t imageWidth, int32_t imageHeight,
             HINSTANCE instance);
     // Gives the control its own procedure back and unsubscribes. The control
     // itself goes with its parent window.

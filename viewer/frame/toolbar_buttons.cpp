@@ -6,11 +6,11 @@ namespace {
 
 const ToolbarButtonKind kButton = ToolbarButtonKind::Button;
 const ToolbarButtonKind kCheck = ToolbarButtonKind::Check;
-const ToolbarButtonSpec kSeparator = {0, 0, ToolbarButtonKind::Separator, nullptr, false};
+const ToolbarButtonRow kSeparator = {0, 0, ToolbarButtonKind::Separator, nullptr, false};
 
 } // namespace
 
-const ToolbarButtonSpec kToolbarButtons[kToolbarButtonCount] = {
+const ToolbarButtonRow kToolbarButtons[kToolbarButtonCount] = {
     {0, IDM_VIEW_MENU, kCheck, "View Menu", false},
     {1, IDM_VIEW_TOOLBAR, kCheck, "View Toolbar", false},
     kSeparator,

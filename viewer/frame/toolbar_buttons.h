@@ -10,7 +10,7 @@ enum class ToolbarButtonKind : uint8_t {
     Separator,
 };
 
-struct ToolbarButtonSpec {
+struct ToolbarButtonRow {
     int32_t image;   // index in the toolbar bitmap; 0 for separators
     int32_t command; // WM_COMMAND id; 0 for separators
     ToolbarButtonKind kind;
@@ -26,4 +26,4 @@ const int32_t kToolbarImageWidth = 18;
 const int32_t kToolbarImageHeight = 17;
 const int32_t kToolbarControlId = 1;
 
-extern const ToolbarButtonSpec kToolbarButtons[kToolbarButtonCount];
+extern const ToolbarButtonRow kToolbarButtons[kToolbarButtonCount];
