@@ -57,6 +57,15 @@ ENV
         wineserver -w
         touch "$prefix/.orvela-ready"
     fi
+    # wineboot links the user's shell folders (Desktop, Documents, ...) to
+    # the home directory; make them folders of the prefix, so that nothing a
+    # test creates there lands outside the build tree.
+    for link in "$prefix"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then
+            rm "$link"
+            mkdir "$link"
+        fi
+    done
     # A persistent server saves every test the start-up of a new one.
     # Daemons must not hold on to the caller's output, or ctest waits for them.
     wineserver -p </dev/null >/dev/null 2>&1
