@@ -34,10 +34,10 @@ bool ReadProgramFilesDirectory(HKEY root, const char* keyPath, char* result, siz
     return found;
 }
 
-void DefaultInstallDirectory(const char* sourceDir, char* result, size_t capacity)
+void DefaultInstallDirectory(HKEY root, const char* keyPath, const char* sourceDir, char* result, size_t capacity)
 {
     char base[kPathCapacity];
-    if (ReadProgramFilesDirectory(HKEY_LOCAL_MACHINE, kCurrentVersionKey, base, sizeof base) &&
+    if (ReadProgramFilesDirectory(root, keyPath, base, sizeof base) &&
         JoinPath(result, capacity, base, kProductName))
         return;
     JoinPath(result, capacity, sourceDir, kProductName);

@@ -10,6 +10,7 @@
 // False when neither gives one.
 bool ReadProgramFilesDirectory(HKEY root, const char* keyPath, char* result, size_t capacity);
 
-// The program-files folder of the machine, or the source directory, joined
-// with "Orvela".
-void DefaultInstallDirectory(const char* sourceDir, char* result, size_t capacity);
+// The program-files folder named below root\keyPath (the machine's is
+// HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion), or the
+// source directory when there is none, joined with "Orvela".
+void DefaultInstallDirectory(HKEY root, const char* keyPath, const char* sourceDir, char* result, size_t capacity);

@@ -26,8 +26,8 @@ const OptionBox kOptionBoxes[] = {
 void OnInitDialog(HWND page, SetupState& state)
 {
     SendDlgItemMessageA(page, IDC_INSTALL_DIR, EM_LIMITTEXT, kPathCapacity - 1, 0);
-    DefaultInstallDirectory(state.sourceDir ? state.sourceDir.get() : "", state.installDir,
-                            sizeof state.installDir);
+    DefaultInstallDirectory(HKEY_LOCAL_MACHINE, kCurrentVersionKey, state.sourceDir ? state.sourceDir.get() : "",
+                            state.installDir, sizeof state.installDir);
     SetDlgItemTextA(page, IDC_INSTALL_DIR, state.installDir);
     for (const OptionBox& box : kOptionBoxes)
         CheckDlgButton(page, box.control, BST_CHECKED);

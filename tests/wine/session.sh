@@ -9,8 +9,10 @@ action=$1
 state=$(mkdir -p "$2" && cd "$2" && pwd)
 prefix=$state/prefix
 
+# winemenubuilder would turn every shell link a test makes into a menu
+# entry and icons in the home directory.
 wine_env() {
-    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 stop() {
@@ -47,7 +49,7 @@ export DISPLAY=$display
 export WINEPREFIX=$prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 ENV
     # shellcheck disable=SC1091
     . "$state/env"
