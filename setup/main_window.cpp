@@ -83,13 +83,17 @@ bool RunStartupSteps(HWND window, SetupState& state)
     RECT frame;
     GetWindowRect(window, &frame);
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
-    PostMessageA(window, kStartWizardMessage, 0, 0);
     g_setupState = &state;
     state.mainWindow = window;
     if (!FindSourceDirectory(state))
         return false;
     SetCurrentDirectoryA(state.sourceDir.get());
-    return loadReadme(state);
+    if (!loadReadme(state))
+        return false;
+    // Posted only now: the readme's error box runs a message loop of its
+    // own, which would otherwise start the wizard of a failing setup.
+    PostMessageA(window, kStartWizardMessage, 0, 0);
+    return true;
 }
 
 int RunSetup(HINSTANCE instance, int showCommand)

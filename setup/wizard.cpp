@@ -58,7 +58,10 @@ bool HandleWizardNotification(HWND page, const NMHDR& header, DWORD buttons)
 void runWizard(SetupState& state)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    PROPSHEETPAGEA pages[kPageCount] = {};
+    // The sheet steps through the pages by their dwSize, so the array holds
+    // records of exactly that size.
+    static_assert(sizeof(PROPSHEETPAGEA_V1) == 40, "page records are 40 bytes");
+    PROPSHEETPAGEA_V1 pages[kPageCount] = {};
     for (int i = 0; i < kPageCount; ++i) {
         pages[i].dwSize = PROPSHEETPAGEA_V1_SIZE;
         pages[i].dwFlags = PSP_DEFAULT;
@@ -73,7 +76,7 @@ void runWizard(SetupState& state)
     header.hInstance = instance;
     header.nPages = kPageCount;
     header.nStartPage = 0;
-    header.ppsp = pages;
+    header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEA>(pages);
     PropertySheetA(&header);
 
     if (state.installRequested)
