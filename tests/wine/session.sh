@@ -9,8 +9,10 @@ action=$1
 state=$(mkdir -p "$2" && cd "$2" && pwd)
 prefix=$state/prefix
 
+# winemenubuilder would turn every shell link a test makes into a menu
+# entry and icons in the home directory.
 wine_env() {
-    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 stop() {
@@ -47,7 +49,7 @@ export DISPLAY=$display
 export WINEPREFIX=$prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 ENV
     # shellcheck disable=SC1091
     . "$state/env"
@@ -57,6 +59,15 @@ ENV
         wineserver -w
         touch "$prefix/.orvela-ready"
     fi
+    # wineboot links the user's shell folders (Desktop, Documents, ...) to
+    # the home directory; make them folders of the prefix, so that nothing a
+    # test creates there lands outside the build tree.
+    for link in "$prefix"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then
+            rm "$link"
+            mkdir "$link"
+        fi
+    done
     # A persistent server saves every test the start-up of a new one.
     # Daemons must not hold on to the caller's output, or ctest waits for them.
     wineserver -p </dev/null >/dev/null 2>&1
