@@ -1,0 +1,30 @@
+#include "viewer/view/geometry.h"
+
+#include "viewer/tree/directory_node.h"
+
+namespace {
+
+// A receding distance z is drawn this many pixels to the right and up when
+// it places a box on its parent's top face.
+int32_t PlacementShift(int32_t offsetZ)
+{
+    return (100 * offsetZ + 1942) / 283;
+}
+
+} // namespace
+
+LayoutPoint NodeOrigin(const DirectoryNode& node, const DrawingMetrics& metrics)
+{
+    // Each box stands on its parent's front-face top edge, moved right by
+    // sideMargin + 2 + offsetX and back by offsetZ; the root stands on the
+    // origin the same way. Summed up the chain, with one front face
+    // (textHeight + 4 high) per level below the root.
+    LayoutPoint at = {metrics.originX, metrics.originY};
+    for (const DirectoryNode* box = &node; box; box = box->parent) {
+        int32_t shift = PlacementShift(box->offsetZ);
+        at.x += metrics.sideMargin + box->offsetX + shift + 2;
+        at.y += shift;
+    }
+    at.y += node.depth * (metrics.textHeight + 4);
+    return at;
+}
