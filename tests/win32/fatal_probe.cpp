@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "viewer/frame/application.h"
 #include "viewer/frame/fatal.h"
+#include "viewer/frame/globals.h"
 #include "viewer/frame/startup.h"
 
 namespace {
@@ -16,6 +18,14 @@ const int kReturned = 42;
 void CALLBACK FailInsideViewer(HWND, UINT, UINT_PTR, DWORD)
 {
     orvela::FatalExit(FatalNoFixedDrive);
+}
+
+// No canvas can be had at all: re-reading the drive must end the program.
+void CALLBACK StarveCanvas(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    g_currentApplication->view.canvasPixelLimit = 1;
+    g_currentApplication->ChangeDrive(g_currentApplication->currentDrive);
 }
 
 } // namespace
@@ -48,6 +58,10 @@ int main(int argc, char** argv)
         // A thread timer fires inside the viewer's own message loop, once the
         // main window and its application exist.
         SetTimer(nullptr, 0, 300, FailInsideViewer);
+        return RunViewer(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+    }
+    if (!std::strcmp(what, "no-display-memory")) {
+        SetTimer(nullptr, 0, 300, StarveCanvas);
         return RunViewer(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     }
     return 3;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/win32/test_support.h"
@@ -52,6 +53,24 @@ TEST(FatalPath, ShowsTheCodedMessageAndExitsWithZero)
         ASSERT_TRUE(child.Wait(kTimeout, &exitCode));
         EXPECT_EQ(exitCode, 0u);
     }
+}
+
+TEST(FatalPath, NoCanvasEvenForTheCollapsedRootEndsTheProgram)
+{
+    ChildProcess child;
+    ASSERT_TRUE(child.Start(ProbePath(), "no-display-memory"));
+    HWND main = WaitForWindow(child.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+    ASSERT_NE(main, nullptr);
+    MessageBoxInfo box = WaitForMessageBox(child.Id(), kTimeout);
+    ASSERT_NE(box.window, nullptr);
+    // The expanded tree fails first and is collapsed, which fails too.
+    EXPECT_EQ(box.text, "Fatal: Not Enough Memory For Display");
+    EXPECT_EQ(box.caption, "Orvela - Critical Error");
+    EXPECT_EQ(box.owner, main);
+    PressDialogButton(box.window, IDOK);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(child.Wait(kTimeout, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
 }
 
 TEST(FatalPath, UnknownCodeEndsSilently)
@@ -272,6 +291,48 @@ TEST(Viewer, OpensItsMainWindowAndEndsCleanlyWhenClosed)
         ASSERT_TRUE(viewer.Wait(kTimeout, &exitCode));
         EXPECT_EQ(exitCode, 0u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Viewer, DrawsTheDriveOnScreenInTheSchemeColours)
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tallowind\\Orvela\\Version1.00");
+    ChildProcess viewer;
+    ASSERT_TRUE(viewer.Start(DistDirectory() + "\\orvel.exe", ""));
+    HWND main = WaitForWindow(viewer.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+    ASSERT_NE(main, nullptr);
+    HWND view = FindWindowExA(main, nullptr, "genvclass", nullptr);
+    ASSERT_NE(view, nullptr);
+    Sleep(1500); // let it paint
+    ScreenCapture shot = CaptureClient(view);
+    ASSERT_GT(shot.width, 100);
+    if (const char* path = std::getenv("ORVELA_SCREENSHOT")) {
+        EXPECT_TRUE(CaptureClient(main).Save(path));
+    }
+
+    // The root's lower-left front corner is the lowest black pixel in
+    // column 6; right above it the root's front face is selected (pink),
+    // and its top face carries the current band (cyan).
+    int bottom = -1;
+    for (int y = shot.height - 1; y >= 0 && bottom < 0; --y)
+        if (shot.At(6, y) == RGB(0, 0, 0))
+            bottom = y;
+    ASSERT_GT(bottom, 20);
+    EXPECT_EQ(shot.At(8, bottom - 1), RGB(255, 179, 179));
+    EXPECT_EQ(shot.At(5, bottom), GetSysColor(COLOR_INACTIVEBORDER));
+    EXPECT_GT(shot.Count(RGB(255, 179, 179)), 100);
+    EXPECT_GT(shot.Count(RGB(0, 215, 215)), 50);
+    // The root at depth 0 and the folders of C: at depth 1 in their fills.
+    EXPECT_GT(shot.Count(RGB(0, 128, 64)), 100);
+    EXPECT_GT(shot.Count(RGB(0, 179, 0)), 100);
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(viewer.Wait(kTimeout, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/win32/test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -172,6 +173,80 @@ DWORD WINAPI BoxAnswerer::Watch(void* parameter)
         Sleep(20);
     }
     return 0;
+}
+
+int ScreenCapture::Count(COLORREF colour) const
+{
+    int count = 0;
+    for (COLORREF pixel : pixels)
+        count += pixel == colour;
+    return count;
+}
+
+ScreenCapture CaptureClient(HWND window)
+{
+    ScreenCapture capture;
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    capture.width = client.right;
+    capture.height = client.bottom;
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = capture.width;
+    info.bmiHeader.biHeight = -capture.height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, capture.width, capture.height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    capture.pixels.reserve(static_cast<size_t>(capture.width) * capture.height);
+    for (int i = 0; i < capture.width * capture.height; ++i)
+        capture.pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return capture;
+}
+
+bool ScreenCapture::Save(const std::string& path) const
+{
+    int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER header = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + stride * height;
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height; // bottom-up
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&header, sizeof header, 1, out);
+    std::vector<unsigned char> row(stride);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            COLORREF pixel = At(x, y);
+            row[x * 3] = GetBValue(pixel);
+            row[x * 3 + 1] = GetGValue(pixel);
+            row[x * 3 + 2] = GetRValue(pixel);
+        }
+        std::fwrite(row.data(), 1, stride, out);
+    }
+    return std::fclose(out) == 0;
 }
 
 void PressDialogButton(HWND dialog, int buttonId)

@@ -74,6 +74,20 @@ private:
     std::vector<MessageBoxInfo> boxes_;
 };
 
+// What the screen shows of a window's client area, read back from the X
+// server that Wine draws to.
+struct ScreenCapture {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels; // row by row from the top
+
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    int Count(COLORREF colour) const;
+    // Writes a 24-bit BMP file; false when it cannot.
+    bool Save(const std::string& path) const;
+};
+ScreenCapture CaptureClient(HWND window);
+
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 
