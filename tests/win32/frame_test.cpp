@@ -333,6 +333,18 @@ TEST(Viewer, DrawsTheDriveOnScreenInTheSchemeColours)
     DWORD exitCode = 99;
     ASSERT_TRUE(viewer.Wait(kTimeout, &exitCode));
     EXPECT_EQ(exitCode, 0u);
+
+    // A normal exit leaves the settings in the registry.
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tallowind\\Orvela\\Version1.00", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    BYTE block[128];
+    DWORD size = sizeof block;
+    DWORD type = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "userdata", nullptr, &type, block, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, DWORD(REG_BINARY));
+    EXPECT_EQ(size, 96u);
 }
 
 } // namespace

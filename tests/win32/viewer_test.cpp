@@ -532,6 +532,61 @@ TEST_F(ViewerTest, BlendDepthCommandsMoveTheRadioMark)
     EXPECT_EQ(GetSubMenu(item.hSubMenu, 0), blend);
 }
 
+// Waits for this process's popup menu, notes which menu it shows and
+// dismisses it with Escape.
+struct PopupWatcher {
+    HMENU shown = nullptr;
+    HANDLE thread;
+
+    PopupWatcher() { thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr); }
+    ~PopupWatcher()
+    {
+        WaitForSingleObject(thread, 10000);
+        CloseHandle(thread);
+    }
+    static DWORD WINAPI Watch(void* parameter)
+    {
+        auto* self = static_cast<PopupWatcher*>(parameter);
+        HWND popup = WaitForWindow(GetCurrentProcessId(), "#32768", nullptr, 8000);
+        if (popup) {
+            self->shown = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+            PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        return 0;
+    }
+};
+
+TEST_F(ViewerTest, PopupCommandsOpenTheirMenusAtTheCursor)
+{
+    RunningViewer viewer;
+    Application& app = *viewer.app;
+    struct Case {
+        const char* name;
+        UINT command;
+        HMENU menu;
+    };
+    const Case cases[] = {
+        {"Mainmenu", IDM_MAIN_POPUP, app.mainPopupMenu},
+        {"Drivelist", IDM_DRIVE_POPUP, app.driveMenu},
+        {"Blend in Deep", IDM_BLEND_POPUP, app.blendSetting.blendMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU shown;
+        {
+            PopupWatcher watcher;
+            viewer.Command(c.command); // returns once the popup is dismissed
+            WaitForSingleObject(watcher.thread, 10000);
+            shown = watcher.shown;
+        }
+        EXPECT_EQ(shown, c.menu);
+        EXPECT_EQ(g_currentApplication, &app); // a dismissed popup is no failure
+    }
+    // The main popup holds the menu bar's five menus.
+    EXPECT_EQ(GetMenuItemCount(app.mainPopupMenu), 5);
+    EXPECT_EQ(GetSubMenu(app.mainPopupMenu, 0), GetSubMenu(app.mainMenu, 0));
+}
+
 TEST_F(ViewerTest, MenuAndToolbarAreNeverBothHidden)
 {
     struct Step {
