@@ -504,6 +504,81 @@ TEST_F(ViewerTest, DriveChangesReplaceTheTreeOrReportAnUnreadableDrive)
     EXPECT_TRUE(GetMenuState(app.driveMenu, viewer.DriveIndex('M'), MF_BYPOSITION) & MF_CHECKED);
 }
 
+SCROLLINFO ScrollBar(HWND window, int bar)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(window, bar, &info);
+    return info;
+}
+
+TEST_F(ViewerTest, ScrollBarsFollowTheCanvasAndTheSelectedNameIsBroughtIntoView)
+{
+    BuildDriveM();
+    Settings settings = DefaultSettings();
+    settings.windowRect = {0, 0, 180, 170}; // smaller than the expanded tree
+    WriteSettings(settings);
+    RunningViewer viewer;
+    Application& app = *viewer.app;
+    DepthView& view = app.view;
+    viewer.Command(IDM_BLEND_ALL);
+    viewer.ChangeDriveTo('M');
+    ASSERT_GT(view.canvasHeight, view.clientHeight);
+    ASSERT_GT(view.canvasWidth, view.clientWidth);
+
+    // The root's name lies at the canvas's bottom left: the view scrolled
+    // down to it and stayed at the left.
+    EXPECT_EQ(view.scrollX, 0);
+    EXPECT_EQ(view.scrollY, view.canvasHeight - view.clientHeight);
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCOPED_TRACE(bar == SB_HORZ ? "horizontal" : "vertical");
+        SCROLLINFO info = ScrollBar(view.window, bar);
+        EXPECT_EQ(info.nMin, 0);
+        EXPECT_EQ(info.nMax, bar == SB_HORZ ? view.canvasWidth - 1 : view.canvasHeight - 1);
+        EXPECT_EQ(int(info.nPage), bar == SB_HORZ ? view.clientWidth : view.clientHeight);
+        EXPECT_EQ(info.nPos, bar == SB_HORZ ? view.scrollX : view.scrollY);
+    }
+
+    struct Step {
+        const char* name;
+        UINT message;
+        WPARAM code;
+        int32_t dx, dy;
+    };
+    const int32_t halfWidth = view.clientWidth / 2;
+    const int32_t halfHeight = view.clientHeight / 2;
+    const Step steps[] = {
+        {"line up", WM_VSCROLL, SB_LINEUP, 0, -30},
+        {"page up", WM_VSCROLL, SB_PAGEUP, 0, -halfHeight},
+        {"line down", WM_VSCROLL, SB_LINEDOWN, 0, 30},
+        {"line right", WM_HSCROLL, SB_LINERIGHT, 20, 0},
+        {"page right", WM_HSCROLL, SB_PAGERIGHT, halfWidth, 0},
+        {"line left", WM_HSCROLL, SB_LINELEFT, -20, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Point32 expected = ClampScroll({view.canvasWidth, view.canvasHeight, view.clientWidth, view.clientHeight},
+                                       view.scrollX, view.scrollY, step.dx, step.dy);
+        SendMessageA(view.window, step.message, step.code, 0);
+        Pump(20);
+        EXPECT_EQ(view.scrollX, expected.x);
+        EXPECT_EQ(view.scrollY, expected.y);
+        EXPECT_EQ(ScrollBar(view.window, SB_HORZ).nPos, view.scrollX);
+        EXPECT_EQ(ScrollBar(view.window, SB_VERT).nPos, view.scrollY);
+    }
+    // Far past the top: kept inside the canvas.
+    for (int i = 0; i < 40; ++i)
+        SendMessageA(view.window, WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_EQ(view.scrollY, 0);
+
+    // A view larger than the canvas shows it whole, from the corner.
+    MoveWindow(g_mainWindow, 0, 0, 1000, 740, TRUE);
+    Pump();
+    EXPECT_EQ(view.scrollX, 0);
+    EXPECT_EQ(view.scrollY, 0);
+}
+
 TEST_F(ViewerTest, BlendDepthCommandsMoveTheRadioMark)
 {
     RunningViewer viewer;

@@ -8,9 +8,11 @@ set -uo pipefail
 # Wine may start helper processes (the desktop, services) that live on after
 # the program; they inherit its output, so that goes to a file rather than
 # to the caller's pipe, which would otherwise stay open.
-output=$(mktemp "$ORVELA_WINE_STATE/run.XXXXXX")
+# The file stays behind in logs/, so a run that is killed on a time-out
+# still shows how far it got.
+mkdir -p "$ORVELA_WINE_STATE/logs"
+output=$ORVELA_WINE_STATE/logs/$(basename "$1" .exe).log
 wine "$@" </dev/null >"$output" 2>&1
 status=$?
 cat "$output"
-rm -f "$output"
 exit $status

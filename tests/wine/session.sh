@@ -10,10 +10,17 @@ state=$(mkdir -p "$2" && cd "$2" && pwd)
 prefix=$state/prefix
 
 # winemenubuilder would turn every shell link a test makes into a menu
-# entry and icons in the home directory.
+# entry and icons in the home directory; the debugger would hold a crashed
+# test until its time-out instead of letting it fail.
 wine_env() {
-    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 }
+
+# Drive letters that the tests use as drives of their own, each mapped to
+# an empty temporary folder. Wine's mount manager learns the drives when it
+# starts, so they are mapped before any Wine process runs.
+fixture_drives="m n"
 
 stop() {
     wine_env
@@ -28,6 +35,9 @@ stop() {
         rm -f "$state/xvfb.pid"
     fi
     rm -f "$state/env"
+    for letter in $fixture_drives; do
+        "$(dirname "$0")/../win32/drive_fixture.sh" unmap "$state" "$letter" >/dev/null
+    done
 }
 
 start() {
@@ -49,7 +59,7 @@ export DISPLAY=$display
 export WINEPREFIX=$prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 ENV
     # shellcheck disable=SC1091
     . "$state/env"
@@ -67,6 +77,9 @@ ENV
             rm "$link"
             mkdir "$link"
         fi
+    done
+    for letter in $fixture_drives; do
+        "$(dirname "$0")/../win32/drive_fixture.sh" map "$state" "$letter" >/dev/null
     done
     # A persistent server saves every test the start-up of a new one.
     # Daemons must not hold on to the caller's output, or ctest waits for them.
