@@ -1,17 +1,7 @@
 #include "viewer/view/geometry.h"
 
 #include "viewer/tree/directory_node.h"
-
-namespace {
-
-// A receding distance z is drawn this many pixels to the right and up when
-// it places a box on its parent's top face.
-int32_t PlacementShift(int32_t offsetZ)
-{
-    return (100 * offsetZ + 1942) / 283;
-}
-
-} // namespace
+#include "viewer/view/box_geometry.h"
 
 LayoutPoint NodeOrigin(const DirectoryNode& node, const DrawingMetrics& metrics)
 {
@@ -21,7 +11,8 @@ LayoutPoint NodeOrigin(const DirectoryNode& node, const DrawingMetrics& metrics)
     // (textHeight + 4 high) per level below the root.
     LayoutPoint at = {metrics.originX, metrics.originY};
     for (const DirectoryNode* box = &node; box; box = box->parent) {
-        int32_t shift = PlacementShift(box->offsetZ);
+        // The shift of a box's position on its parent's top face.
+        int32_t shift = Recede(box->offsetZ, 1942);
         at.x += metrics.sideMargin + box->offsetX + shift + 2;
         at.y += shift;
     }

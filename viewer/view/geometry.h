@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
+#include "viewer/frame/placement.h"
 #include "viewer/tree/drawing_metrics.h"
 
 class DirectoryNode;
 
-struct LayoutPoint {
-    int32_t x;
-    int32_t y;
-};
+using LayoutPoint = Point32;
 
 // The lower-left front corner of the node's box: where the full redraw,
 // starting at the root from (originX, originY), draws it.
