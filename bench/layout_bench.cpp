@@ -15,21 +15,9 @@
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/drawing_metrics.h"
 #include "viewer/tree/layout.h"
+#include "tests/unit/tree_builder.h"
 
 namespace {
-
-class Random {
-public:
-    explicit Random(uint32_t seed) : state_(seed) {}
-    uint32_t Below(uint32_t bound)
-    {
-        state_ = state_ * 1664525u + 1013904223u;
-        return (state_ >> 8) % bound;
-    }
-
-private:
-    uint32_t state_;
-};
 
 // Name widths from 10 to 249 pixels, fixed by the name.
 int32_t NameWidth(const DirectoryNode& node)
@@ -98,7 +86,7 @@ void BuildOneFolder(BenchTree& tree, int32_t childCount)
 // with a few subfolders, some with dozens, a few with hundreds.
 void BuildWholeTree(BenchTree& tree, int32_t folderCount)
 {
-    Random random(2024);
+    treetest::Random random(2024);
     std::deque<DirectoryNode*> waiting = {tree.Root()};
     int32_t serial = 0;
     while (tree.Folders() < folderCount && !waiting.empty()) {

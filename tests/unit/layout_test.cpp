@@ -210,19 +210,6 @@ TEST(Layout, LayoutTreeLiftsTheDepthLimitAndLeavesTheRootOffsets)
 
 // --- Invariants after any layout -------------------------------------------
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : state_(seed) {}
-    uint32_t Below(uint32_t bound)
-    {
-        state_ = state_ * 1664525u + 1013904223u;
-        return (state_ >> 8) % bound;
-    }
-
-private:
-    uint32_t state_;
-};
-
 const int32_t kUntouched = -7777;
 
 void MarkUntouched(DirectoryNode& node)

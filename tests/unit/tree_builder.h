@@ -14,6 +14,21 @@
 
 namespace treetest {
 
+// A small deterministic generator, so random trees are the same every run.
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed) {}
+    uint32_t Below(uint32_t bound)
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return (state_ >> 8) % bound;
+    }
+
+private:
+    uint32_t state_;
+};
+
+
 class RecordingHost : public TreeHost {
 public:
     // Names are measured from the table, or 6 pixels a character.

@@ -25,52 +25,44 @@ std::string ProbePath()
 struct FatalCase {
     const char* name;
     const char* arguments;
-    const char* text; // null: no box at all
+    const char* text;
+    // Raised inside the running viewer: the box is owned by its main window.
+    // Otherwise no application exists and the box has no owner.
+    bool insideViewer;
 };
 
 TEST(FatalPath, ShowsTheCodedMessageAndExitsWithZero)
 {
     const FatalCase cases[] = {
-        {"failed check", "check-false", "Fatal: Failure In Call Of Operating System Function"},
-        {"code 0", "fatal 0", "test"},
-        {"code 2", "fatal 2", "Fatal: Heavy Exception Error"},
-        {"code 3", "fatal 3", "Fatal: Not Enough Memory For Display"},
-        {"code 5", "fatal 5", "Fatal: No Fixed Drive found"},
-        {"failed allocation", "out-of-memory", "Not Enough Memeory"},
+        {"failed check", "check-false", "Fatal: Failure In Call Of Operating System Function", false},
+        {"code 0", "fatal 0", "test", false},
+        {"code 2", "fatal 2", "Fatal: Heavy Exception Error", false},
+        {"code 3", "fatal 3", "Fatal: Not Enough Memory For Display", false},
+        {"code 5", "fatal 5", "Fatal: No Fixed Drive found", false},
+        {"failed allocation", "out-of-memory", "Not Enough Memeory", false},
+        {"code 5 with the application", "fatal-in-viewer", "Fatal: No Fixed Drive found", true},
+        // The expanded tree fails first and is collapsed, which fails too.
+        {"no canvas even for the collapsed root", "no-display-memory", "Fatal: Not Enough Memory For Display", true},
     };
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(c.name);
         ChildProcess child;
         ASSERT_TRUE(child.Start(ProbePath(), c.arguments));
+        HWND main = nullptr;
+        if (c.insideViewer) {
+            main = WaitForWindow(child.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+            ASSERT_NE(main, nullptr);
+        }
         MessageBoxInfo box = WaitForMessageBox(child.Id(), kTimeout);
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.caption, "Orvela - Critical Error");
         EXPECT_EQ(box.text, c.text);
-        // No application exists in the probe, so the box has no owner.
-        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.owner, main);
         PressDialogButton(box.window, IDOK);
         DWORD exitCode = 99;
         ASSERT_TRUE(child.Wait(kTimeout, &exitCode));
         EXPECT_EQ(exitCode, 0u);
     }
-}
-
-TEST(FatalPath, NoCanvasEvenForTheCollapsedRootEndsTheProgram)
-{
-    ChildProcess child;
-    ASSERT_TRUE(child.Start(ProbePath(), "no-display-memory"));
-    HWND main = WaitForWindow(child.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
-    ASSERT_NE(main, nullptr);
-    MessageBoxInfo box = WaitForMessageBox(child.Id(), kTimeout);
-    ASSERT_NE(box.window, nullptr);
-    // The expanded tree fails first and is collapsed, which fails too.
-    EXPECT_EQ(box.text, "Fatal: Not Enough Memory For Display");
-    EXPECT_EQ(box.caption, "Orvela - Critical Error");
-    EXPECT_EQ(box.owner, main);
-    PressDialogButton(box.window, IDOK);
-    DWORD exitCode = 99;
-    ASSERT_TRUE(child.Wait(kTimeout, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
 }
 
 TEST(FatalPath, UnknownCodeEndsSilently)
@@ -93,22 +85,6 @@ TEST(FatalPath, CheckWithATrueConditionReturns)
     DWORD exitCode = 0;
     ASSERT_TRUE(child.Wait(kTimeout, &exitCode));
     EXPECT_EQ(exitCode, 42u);
-}
-
-TEST(FatalPath, BoxIsOwnedByTheMainWindowOnceTheApplicationExists)
-{
-    ChildProcess child;
-    ASSERT_TRUE(child.Start(ProbePath(), "fatal-in-viewer"));
-    HWND main = WaitForWindow(child.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
-    ASSERT_NE(main, nullptr);
-    MessageBoxInfo box = WaitForMessageBox(child.Id(), kTimeout);
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.text, "Fatal: No Fixed Drive found");
-    EXPECT_EQ(box.owner, main);
-    PressDialogButton(box.window, IDOK);
-    DWORD exitCode = 99;
-    ASSERT_TRUE(child.Wait(kTimeout, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
 }
 
 TEST(ShowNumber, ShowsTheValueUnderMyMessage)

@@ -10,6 +10,7 @@
 #include "viewer/frame/registry.h"
 #include "viewer/frame/settings_win.h"
 #include "viewer/frame/toolbar.h"
+#include "viewer/frame/wait_cursor.h"
 #include "viewer/resources/resource.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/layout.h"
@@ -18,22 +19,9 @@
 
 namespace {
 
-const char kCheckYourDrive[] = "Error: Please Check Your Drive!";
 const char kNoMemoryForDisplay[] = "Error: Not enough menory for full expanded display";
 const HBRUSH kBackgroundBrush = reinterpret_cast<HBRUSH>(COLOR_INACTIVEBORDER + 1);
 const int kPopupTextSize = 500;
-
-// Shows the wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 } // namespace
 
@@ -272,7 +260,7 @@ void Application::ChangeDrive(int32_t index)
     // cannot be entered leaves the old tree on screen.
     if (!GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) ||
         !SetCurrentDirectoryA(root)) {
-        ShowExclamation(kCheckYourDrive);
+        ShowExclamation(kCheckDriveMessage);
         return;
     }
     currentDrive = index;

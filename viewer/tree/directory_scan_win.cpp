@@ -5,6 +5,7 @@
 #include <string>
 
 #include "viewer/frame/fatal.h"
+#include "viewer/frame/wait_cursor.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/tree_host.h"
 
@@ -44,18 +45,6 @@ private:
     WIN32_FIND_DATAA entry_;
     HANDLE find_;
     bool atHand_;
-};
-
-// The wait cursor for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
 };
 
 std::string CurrentDirectory()
