@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/tree_builder.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/drawing_metrics.h"
 #include "viewer/tree/layout.h"
-#include "tests/unit/tree_builder.h"
 
 namespace {
 

@@ -53,10 +53,17 @@ run_viewer() {
         exec 3>&-
         sleep 1
         export DISPLAY=:$(tr -d '\n' < "$root/build/wine-run/display")
+        # No window manager draws frames on this server, so Wine draws the
+        # title bar itself for this run only.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
         wine build/win32/dist/orvel.exe </dev/null >/dev/null 2>&1 &
         sleep 8
-        import -window root "$root/build/wine-run/screenshot.png"
-        echo "no DISPLAY: the viewer runs on Xvfb $DISPLAY; screenshot in build/wine-run/screenshot.png"
+        local window
+        window=$(xdotool search --name '^Orvela - Evalution Version$' | head -n 1)
+        import -window "${window:-root}" "$root/build/wine-run/screenshot.png"
+        echo "no DISPLAY: the viewer runs on Xvfb $DISPLAY; screenshot of its window in build/wine-run/screenshot.png"
+        wineserver -k || true
+        wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
         wineserver -k || true
         kill "$xvfb" 2>/dev/null || true
         return

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "tests/unit/tree_builder.h"
+#include "viewer/tree/node_origin.h"
 #include "viewer/tree/tree_host.h"
-#include "viewer/view/geometry.h"
 
 using namespace treetest;
 

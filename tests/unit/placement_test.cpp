@@ -1,4 +1,4 @@
-#include "viewer/frame/placement.h"
+#include "viewer/base/placement.h"
 
 #include <gtest/gtest.h>
 

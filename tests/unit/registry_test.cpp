@@ -1,4 +1,4 @@
-#include "viewer/frame/registry.h"
+#include "viewer/base/registry.h"
 
 #include <gtest/gtest.h>
 

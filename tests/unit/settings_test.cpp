@@ -1,4 +1,4 @@
-#include "viewer/frame/settings.h"
+#include "viewer/base/settings.h"
 
 #include <gtest/gtest.h>
 

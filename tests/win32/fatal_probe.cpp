@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "viewer/base/fatal.h"
 #include "viewer/frame/application.h"
-#include "viewer/frame/fatal.h"
 #include "viewer/frame/globals.h"
 #include "viewer/frame/startup.h"
 

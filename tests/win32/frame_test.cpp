@@ -8,7 +8,8 @@
 #include <string>
 
 #include "tests/win32/test_support.h"
-#include "viewer/frame/fatal.h"
+#include "viewer/base/center_over.h"
+#include "viewer/base/fatal.h"
 #include "viewer/resources/resource.h"
 
 using namespace testsupport;
@@ -286,7 +287,7 @@ TEST(Viewer, DrawsTheDriveOnScreenInTheSchemeColours)
     ScreenCapture shot = CaptureClient(view);
     ASSERT_GT(shot.width, 100);
     if (const char* path = std::getenv("ORVELA_SCREENSHOT")) {
-        EXPECT_TRUE(CaptureClient(main).Save(path));
+        EXPECT_TRUE(CaptureWindow(main).Save(path));
     }
 
     // The root's lower-left front corner is the lowest black pixel in

@@ -183,15 +183,14 @@ int ScreenCapture::Count(COLORREF colour) const
     return count;
 }
 
-ScreenCapture CaptureClient(HWND window)
+namespace {
+
+ScreenCapture CaptureScreen(const RECT& area)
 {
     ScreenCapture capture;
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    capture.width = client.right;
-    capture.height = client.bottom;
+    POINT origin = {area.left, area.top};
+    capture.width = area.right - area.left;
+    capture.height = area.bottom - area.top;
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -216,6 +215,24 @@ ScreenCapture CaptureClient(HWND window)
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return capture;
+}
+
+} // namespace
+
+ScreenCapture CaptureClient(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    return CaptureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+}
+
+ScreenCapture CaptureWindow(HWND window)
+{
+    RECT area;
+    GetWindowRect(window, &area);
+    return CaptureScreen(area);
 }
 
 bool ScreenCapture::Save(const std::string& path) const

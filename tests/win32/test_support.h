@@ -74,8 +74,8 @@ private:
     std::vector<MessageBoxInfo> boxes_;
 };
 
-// What the screen shows of a window's client area, read back from the X
-// server that Wine draws to.
+// What the screen shows of a window, read back from the X server that Wine
+// draws to.
 struct ScreenCapture {
     int width = 0;
     int height = 0;
@@ -86,7 +86,10 @@ struct ScreenCapture {
     // Writes a 24-bit BMP file; false when it cannot.
     bool Save(const std::string& path) const;
 };
+// The client area only.
 ScreenCapture CaptureClient(HWND window);
+// The whole window: frame, title bar and menu bar where it has them.
+ScreenCapture CaptureWindow(HWND window);
 
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);

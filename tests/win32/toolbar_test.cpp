@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/base/registry.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
 #include "viewer/frame/toolbar.h"
 #include "viewer/resources/resource.h"
 
@@ -75,7 +75,7 @@ struct ToolbarTest : ::testing::Test {
         MoveWindow(main, 50, 50, 600, 400, TRUE);
         g_frameRegistry->Subscribe(WM_COMMAND, &recorder, &Recorder::OnCommand, true, 0);
         g_frameRegistry->Subscribe(WM_NOTIFY, &recorder, &Recorder::OnNotify, true, 0);
-        toolbar = CreateMainToolbar(main);
+        toolbar = new Toolbar(main);
         ASSERT_NE(toolbar, nullptr);
         control = toolbar->window;
     }

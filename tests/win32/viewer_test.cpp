@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "tests/win32/test_support.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/registry.h"
+#include "viewer/base/settings.h"
 #include "viewer/frame/application.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
-#include "viewer/frame/settings.h"
 #include "viewer/frame/startup.h"
 #include "viewer/frame/toolbar.h"
 #include "viewer/resources/resource.h"
 #include "viewer/tree/directory_node.h"
+#include "viewer/tree/node_origin.h"
 #include "viewer/view/box_geometry.h"
-#include "viewer/view/geometry.h"
 
 using namespace testsupport;
 
@@ -306,14 +307,14 @@ TEST_F(ViewerTest, StartsOnTheFirstFixedDriveWithBothMarksOnTheRoot)
 
     // Toolbar, menu and their checks follow the default settings.
     EXPECT_EQ(GetMenu(g_mainWindow), app.mainMenu);
-    EXPECT_TRUE(app.view.toolbar->IsShown());
-    EXPECT_TRUE(app.view.toolbar->IsButtonChecked(IDM_VIEW_MENU));
-    EXPECT_TRUE(app.view.toolbar->IsButtonChecked(IDM_VIEW_TOOLBAR));
+    EXPECT_TRUE(app.toolbar.IsShown());
+    EXPECT_TRUE(app.toolbar.IsButtonChecked(IDM_VIEW_MENU));
+    EXPECT_TRUE(app.toolbar.IsButtonChecked(IDM_VIEW_TOOLBAR));
     EXPECT_TRUE(GetMenuState(app.mainMenu, IDM_VIEW_MENU, MF_BYCOMMAND) & MF_CHECKED);
 
     // The view sits right below the toolbar and fills the rest.
     RECT bar, view, client;
-    GetWindowRect(app.view.toolbar->window, &bar);
+    GetWindowRect(app.toolbar.window, &bar);
     GetWindowRect(app.view.window, &view);
     GetClientRect(g_mainWindow, &client);
     EXPECT_EQ(view.top, bar.bottom);
@@ -695,16 +696,16 @@ TEST_F(ViewerTest, MenuAndToolbarAreNeverBothHidden)
         RunningViewer viewer;
         Application& app = *viewer.app;
         EXPECT_EQ(GetMenu(g_mainWindow) != nullptr, c.menuShown);
-        EXPECT_EQ(app.view.toolbar->IsShown(), c.toolbarShown);
-        EXPECT_EQ(app.view.toolbar->IsButtonChecked(IDM_VIEW_TOOLBAR), c.toolbarShown);
+        EXPECT_EQ(app.toolbar.IsShown(), c.toolbarShown);
+        EXPECT_EQ(app.toolbar.IsButtonChecked(IDM_VIEW_TOOLBAR), c.toolbarShown);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.command);
-            if (step.command == IDM_VIEW_TOOLBAR && app.view.toolbar->IsShown())
-                app.view.toolbar->CheckButton(IDM_VIEW_TOOLBAR, false); // as the click leaves it
+            if (step.command == IDM_VIEW_TOOLBAR && app.toolbar.IsShown())
+                app.toolbar.CheckButton(IDM_VIEW_TOOLBAR, false); // as the click leaves it
             viewer.Command(step.command);
             EXPECT_EQ(GetMenu(g_mainWindow) != nullptr, step.menu);
-            EXPECT_EQ(app.view.toolbar->IsShown(), step.toolbar);
-            EXPECT_EQ(app.view.toolbar->IsButtonChecked(IDM_VIEW_TOOLBAR), step.toolbar);
+            EXPECT_EQ(app.toolbar.IsShown(), step.toolbar);
+            EXPECT_EQ(app.toolbar.IsButtonChecked(IDM_VIEW_TOOLBAR), step.toolbar);
             EXPECT_EQ((GetMenuState(app.mainMenu, IDM_VIEW_MENU, MF_BYCOMMAND) & MF_CHECKED) != 0, step.menu);
             // The view starts below the toolbar, or at the top without it.
             RECT view;

@@ -5,17 +5,16 @@
 #include <cstring>
 
 #include "common/list.h"
-#include "viewer/frame/fatal.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/registry.h"
+#include "viewer/base/wait_cursor.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
+#include "viewer/frame/popup_menu.h"
 #include "viewer/frame/settings_win.h"
-#include "viewer/frame/toolbar.h"
-#include "viewer/frame/wait_cursor.h"
 #include "viewer/resources/resource.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/layout.h"
 #include "viewer/view/box_geometry.h"
-#include "viewer/view/shapes.h"
 
 namespace {
 
@@ -25,10 +24,11 @@ const int kPopupTextSize = 500;
 
 } // namespace
 
-ApplicationBase::ApplicationBase(Application* self)
+ApplicationBase::ApplicationBase(Application* self, HWND mainWindow)
     : programDirectory(DeriveProgramDirectory(GetCommandLineA())), settings(DefaultSettings())
 {
     g_currentApplication = self;
+    SetFatalOwner(mainWindow);
     mainMenu = LoadMenuA(g_instance, MAKEINTRESOURCEA(IDR_MAINMENU));
     Check(mainMenu != nullptr);
     LoadSettings(&settings);
@@ -38,6 +38,7 @@ ApplicationBase::~ApplicationBase()
 {
     SaveSettings(settings);
     DestroyMenu(mainMenu);
+    SetFatalOwner(nullptr);
     g_currentApplication = nullptr;
     delete[] programDirectory;
 }
@@ -55,8 +56,9 @@ const Application::CommandRoute Application::kCommands[] = {
 // Members are built in declaration order, which is also the order in which
 // they subscribe to WM_COMMAND: help, blend depth, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
-    : ApplicationBase(this), mainWindow(window), view(window, &settings), help(programDirectory),
-      blendSetting(mainMenu, &blendDepth)
+    : ApplicationBase(this, window), mainWindow(window), toolbar(window),
+      view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
+      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window)
 {
     treeChanged = false;
     depthLimit = initialDepthLimit;
@@ -82,7 +84,7 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 
 // The rest of the teardown runs in the members' and bases' destructors, in
 // reverse order of construction: blend depth, help, view (which stores the
-// window rectangle), then the settings are saved.
+// window rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {
     for (int32_t i = 0; i < driveCount; ++i)
@@ -163,12 +165,12 @@ void Application::ShowInitialBars()
     toolbarVisible = settings.toolbarShown;
     if (menuVisible) {
         Check(SetMenu(mainWindow, mainMenu) != FALSE);
-        view.toolbar->CheckButton(IDM_VIEW_MENU, true);
+        toolbar.CheckButton(IDM_VIEW_MENU, true);
         CheckMenuItem(mainMenu, IDM_VIEW_MENU, MF_BYCOMMAND | MF_CHECKED);
     }
     if (toolbarVisible) {
-        view.toolbar->Show(true);
-        view.toolbar->CheckButton(IDM_VIEW_TOOLBAR, true);
+        toolbar.Show(true);
+        toolbar.CheckButton(IDM_VIEW_TOOLBAR, true);
         CheckMenuItem(mainMenu, IDM_VIEW_TOOLBAR, MF_BYCOMMAND | MF_CHECKED);
     }
 }
@@ -216,9 +218,9 @@ void Application::RedisplayTree()
     }
     view.ResetScroll();
     view.FillCanvas(kBackgroundBrush, 0, 0);
-    DrawSubtree(*this, rootNode, metrics.originX, metrics.originY);
-    DrawSelected(*this, settings.selectedFolderFill, true);
-    DrawCurrent(*this, settings.currentFolderFill);
+    drawing.DrawSubtree(rootNode, metrics.originX, metrics.originY);
+    drawing.DrawSelected(settings.selectedFolderFill, true);
+    drawing.DrawCurrent(settings.currentFolderFill);
 }
 
 void Application::RefreshWindow()
@@ -229,9 +231,9 @@ void Application::RefreshWindow()
 void Application::Recolour()
 {
     WaitCursor waiting;
-    DrawSubtree(*this, rootNode, metrics.originX, metrics.originY);
-    DrawSelected(*this, settings.selectedFolderFill, false);
-    DrawCurrent(*this, settings.currentFolderFill);
+    drawing.DrawSubtree(rootNode, metrics.originX, metrics.originY);
+    drawing.DrawSelected(settings.selectedFolderFill, false);
+    drawing.DrawCurrent(settings.currentFolderFill);
     view.RefreshWindow();
 }
 
@@ -275,9 +277,7 @@ void Application::ChangeDrive(int32_t index)
 
 void Application::PopupAtCursor(HMENU menu)
 {
-    POINT cursor;
-    GetCursorPos(&cursor);
-    Check(TrackPopupMenu(menu, 0, cursor.x, cursor.y, 0, mainWindow, nullptr) != FALSE);
+    ::PopupAtCursor(menu, mainWindow);
 }
 
 void Application::OnCommand(uint32_t wParam, int32_t)
@@ -306,7 +306,7 @@ void Application::OnDestroy(uint32_t, int32_t)
 void Application::OnClick(uint32_t, int32_t lParam)
 {
     POINT point = {GET_X_LPARAM(lParam) + view.scrollX, GET_Y_LPARAM(lParam) + view.scrollY};
-    HitTest(*this, point);
+    drawing.HitTest(point);
 }
 
 void Application::CommandExit(UINT)
@@ -323,12 +323,12 @@ void Application::CommandToggleMenu(UINT)
 {
     if (!menuVisible) {
         CheckMenuItem(mainMenu, IDM_VIEW_MENU, MF_BYCOMMAND | MF_CHECKED);
-        view.toolbar->CheckButton(IDM_VIEW_MENU, true);
+        toolbar.CheckButton(IDM_VIEW_MENU, true);
         menuVisible = true;
         Check(SetMenu(mainWindow, mainMenu) != FALSE);
     } else if (toolbarVisible) {
         CheckMenuItem(mainMenu, IDM_VIEW_MENU, MF_BYCOMMAND | MF_UNCHECKED);
-        view.toolbar->CheckButton(IDM_VIEW_MENU, false);
+        toolbar.CheckButton(IDM_VIEW_MENU, false);
         menuVisible = false;
         SetMenu(mainWindow, nullptr);
     }
@@ -341,13 +341,13 @@ void Application::CommandToggleToolbar(UINT)
     if (toolbarVisible && !menuVisible) {
         // The toolbar is the only bar left: the click unchecked its button,
         // so check it again and keep it.
-        view.toolbar->CheckButton(IDM_VIEW_TOOLBAR, true);
+        toolbar.CheckButton(IDM_VIEW_TOOLBAR, true);
         return;
     }
     toolbarVisible = !toolbarVisible;
     CheckMenuItem(mainMenu, IDM_VIEW_TOOLBAR, MF_BYCOMMAND | (toolbarVisible ? MF_CHECKED : MF_UNCHECKED));
-    view.toolbar->CheckButton(IDM_VIEW_TOOLBAR, toolbarVisible);
-    view.toolbar->Show(toolbarVisible);
+    toolbar.CheckButton(IDM_VIEW_TOOLBAR, toolbarVisible);
+    toolbar.Show(toolbarVisible);
     view.LayoutView();
 }
 

@@ -6,17 +6,19 @@
 
 #include <cstdint>
 
+#include "viewer/base/settings.h"
 #include "viewer/frame/blend_depth.h"
 #include "viewer/frame/help_commands.h"
-#include "viewer/frame/settings.h"
+#include "viewer/frame/toolbar.h"
 #include "viewer/tree/tree_host.h"
 #include "viewer/view/depth_view.h"
+#include "viewer/view/shapes.h"
 
 class Application;
 class MessageRegistry;
 
 // What is made first and undone last: the program directory, the current
-// application, the menu and the settings.
+// application and the owner of fatal boxes, the menu and the settings.
 class ApplicationBase {
 public:
     char* programDirectory;
@@ -24,7 +26,7 @@ public:
     Settings settings;
 
 protected:
-    explicit ApplicationBase(Application* self);
+    ApplicationBase(Application* self, HWND mainWindow);
     ~ApplicationBase();
     ApplicationBase(const ApplicationBase&) = delete;
     ApplicationBase& operator=(const ApplicationBase&) = delete;
@@ -35,7 +37,6 @@ public:
     Application(HWND mainWindow, int32_t depthLimit, int32_t searchSteps);
 
     HWND MainWindow() const { return mainWindow; }
-    MessageRegistry* ViewRegistry() const { return view.registry; }
 
     // Lays the loaded tree out and puts both marks on the root.
     void ResetTreeView();
@@ -51,7 +52,11 @@ public:
     void RefreshWindow() override;
 
     HWND mainWindow;
+    // Made before the view, which sits below it, so its WM_SIZE handler runs
+    // first; it goes after the view has closed.
+    Toolbar toolbar;
     DepthView view;
+    BoxDrawing drawing;
     HelpCommands help;
     BlendDepthSetting blendSetting;
     bool menuVisible = false;

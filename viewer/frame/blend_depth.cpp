@@ -1,10 +1,10 @@
 #include "viewer/frame/blend_depth.h"
 
-#include "viewer/frame/application.h"
+#include "viewer/base/registry.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
-#include "viewer/tree/tree_host.h"
+#include "viewer/frame/popup_menu.h"
 #include "viewer/resources/resource.h"
+#include "viewer/tree/tree_host.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ void CheckBlendItem(HMENU menu, UINT id)
 
 } // namespace
 
-BlendDepthSetting::BlendDepthSetting(HMENU mainMenu, int32_t* depth) : blendDepth(depth)
+BlendDepthSetting::BlendDepthSetting(HMENU mainMenu, int32_t* depth, HWND owner)
+    : blendDepth(depth), popupOwner(owner)
 {
     *blendDepth = 1;
     MENUITEMINFOA item = {};
@@ -44,6 +45,6 @@ void BlendDepthSetting::OnCommand(uint32_t wParam, int32_t)
         CheckBlendItem(blendMenu, id);
         *blendDepth = id == IDM_BLEND_ALL ? kBlendAll : static_cast<int32_t>(id - IDM_BLEND_0);
     } else if (id == IDM_BLEND_POPUP) {
-        g_currentApplication->PopupAtCursor(blendMenu);
+        PopupAtCursor(blendMenu, popupOwner);
     }
 }

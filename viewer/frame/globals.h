@@ -6,11 +6,9 @@
 class Application;
 class MessageRegistry;
 
+// The program's module, for loading resources.
 extern HINSTANCE g_instance;
+// The main window's dispatch table, made by WinMain before the window.
 extern MessageRegistry* g_frameRegistry;
-extern HWND g_mainWindow;
+// The application object while it exists, else null.
 extern Application* g_currentApplication;
-
-// The main window as the current application knows it, or null when no
-// application object exists.
-HWND CurrentApplicationWindow();

@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "common/list.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/registry.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
 #include "viewer/resources/resource.h"
 
 namespace {

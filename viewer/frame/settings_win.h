@@ -3,7 +3,7 @@
 // 96 bytes), and the program directory from the command line.
 #pragma once
 
-#include "viewer/frame/settings.h"
+#include "viewer/base/settings.h"
 
 extern const char kSettingsKey[];
 extern const char kSettingsValue[];

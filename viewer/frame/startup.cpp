@@ -1,13 +1,13 @@
 #include "viewer/frame/startup.h"
 
+#include "viewer/base/fatal.h"
+#include "viewer/base/registry.h"
 #include "viewer/frame/application.h"
-#include "viewer/frame/fatal.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
 #include "viewer/resources/resource.h"
+#include "viewer/view/depth_view.h"
 
 const char kMainClassName[] = "orvelclass";
-const char kViewClassName[] = "genvclass";
 
 namespace {
 
@@ -22,15 +22,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     int32_t result;
     if (g_frameRegistry->Dispatch(message, wParam, lParam, &result))
-        return result;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MessageRegistry* registry = g_currentApplication ? g_currentApplication->ViewRegistry() : nullptr;
-    int32_t result;
-    if (registry && registry->Dispatch(message, wParam, lParam, &result))
         return result;
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -56,19 +47,6 @@ ATOM RegisterMainClass()
     return RegisterClassExA(&wc);
 }
 
-void RegisterViewClass()
-{
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
-    wc.lpfnWndProc = ViewWindowProc;
-    wc.hInstance = g_instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_INACTIVEBORDER + 1);
-    wc.lpszClassName = kViewClassName;
-    Check(RegisterClassExA(&wc) != 0);
-}
-
 } // namespace
 
 void RegisterViewerClasses(HINSTANCE instance)
@@ -77,7 +55,7 @@ void RegisterViewerClasses(HINSTANCE instance)
     // needed before the window exists.
     g_instance = instance;
     Check(RegisterMainClass() != 0);
-    RegisterViewClass();
+    RegisterViewClass(instance);
 }
 
 bool CreateMainWindow(HINSTANCE instance, int showCommand)

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "viewer/frame/fatal.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/registry.h"
 #include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
 #include "viewer/resources/resource.h"
 
 static_assert(sizeof(TBBUTTON) == 20, "the toolbar expects 20-byte button records");
@@ -61,6 +61,12 @@ Toolbar::Toolbar(HWND parent, DWORD style, int32_t controlId, int32_t imageCount
     previousProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Toolbar::SubclassProcedure)));
     g_frameRegistry->Subscribe(WM_SIZE, this, &Toolbar::OnFrameSize, true, 0);
+}
+
+Toolbar::Toolbar(HWND mainWindow)
+    : Toolbar(mainWindow, WS_CHILD | TBSTYLE_TOOLTIPS, kToolbarControlId, kToolbarImageCount, IDB_TOOLBAR,
+              kToolbarButtons, kToolbarButtonCount, kToolbarImageWidth, kToolbarImageHeight, g_instance)
+{
 }
 
 Toolbar::~Toolbar()
@@ -169,11 +175,4 @@ LRESULT Toolbar::OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam)
 void Toolbar::OnFrameSize(uint32_t, int32_t)
 {
     SendMessageA(window, WM_SIZE, 0, 0);
-}
-
-Toolbar* CreateMainToolbar(HWND mainWindow)
-{
-    return new Toolbar(mainWindow, WS_CHILD | TBSTYLE_TOOLTIPS, kToolbarControlId, kToolbarImageCount,
-                       IDB_TOOLBAR, kToolbarButtons, kToolbarButtonCount, kToolbarImageWidth, kToolbarImageHeight,
-                       g_instance);
 }

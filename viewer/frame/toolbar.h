@@ -27,6 +27,10 @@ public:
     Toolbar(HWND parent, DWORD style, int32_t controlId, int32_t imageCount, int32_t bitmapId,
             const ToolbarButtonRow* buttons, int32_t buttonCount, int32_t imageWidth, int32_t imageHeight,
             HINSTANCE instance);
+    // The main window's toolbar: hidden, control id 1, the nine 18 x 17
+    // images of bitmap IDB_TOOLBAR and the 13 buttons of kToolbarButtons,
+    // from g_instance.
+    explicit Toolbar(HWND mainWindow);
     // Gives the control its own procedure back and unsubscribes. The control
     // itself goes with its parent window.
     ~Toolbar();
@@ -49,8 +53,3 @@ private:
     LRESULT OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
     void OnFrameSize(uint32_t wParam, int32_t lParam);
 };
-
-// The toolbar of the main window as the view creates it: hidden, control
-// id 1, the nine 18 x 17 images of bitmap IDB_TOOLBAR and the 13 buttons of
-// kToolbarButtons, from g_instance.
-Toolbar* CreateMainToolbar(HWND mainWindow);

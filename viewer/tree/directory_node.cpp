@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "viewer/tree/layout.h"
+#include "viewer/tree/node_origin.h"
 #include "viewer/tree/tree_host.h"
-#include "viewer/view/geometry.h"
 
 DirectoryNode::DirectoryNode(const char* nodeName, int32_t nodeDepth, TreeHost* host, DirectoryNode* parentNode)
     : name(DupString(nodeName)), depth(nodeDepth), application(host), parent(parentNode)

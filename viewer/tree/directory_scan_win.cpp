@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "viewer/frame/fatal.h"
-#include "viewer/frame/wait_cursor.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/wait_cursor.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/tree_host.h"
 

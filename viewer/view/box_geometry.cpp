@@ -1,10 +1,5 @@
 #include "viewer/view/box_geometry.h"
 
-int32_t Recede(int32_t z, int32_t c)
-{
-    return (100 * z + c) / 283;
-}
-
 void BoxOutline(const BoxShape& b, Point32 out[6])
 {
     int32_t top = b.textHeight + 4;

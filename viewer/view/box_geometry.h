@@ -5,16 +5,10 @@
 
 #include <cstdint>
 
-#include "viewer/frame/placement.h"
-
-// How far right and up a receding distance z is drawn: (100 z + c) div 283.
-int32_t Recede(int32_t z, int32_t c);
+#include "viewer/base/geometry.h"
 
 // The receding depth of a box's own top face, in pixels.
 inline int32_t BoxDepth(int32_t depthExtent) { return Recede(depthExtent, 42); }
-
-// Layout y to canvas y.
-inline int32_t CanvasY(int32_t y, int32_t canvasHeight) { return canvasHeight - y - 1; }
 
 struct BoxShape {
     int32_t x;         // lower-left front corner

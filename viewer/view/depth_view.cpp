@@ -1,11 +1,7 @@
 #include "viewer/view/depth_view.h"
 
-#include "viewer/frame/fatal.h"
-#include "viewer/frame/globals.h"
-#include "viewer/frame/registry.h"
-#include "viewer/frame/settings.h"
-#include "viewer/frame/startup.h"
-#include "viewer/frame/toolbar.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/registry.h"
 #include "viewer/view/box_geometry.h"
 
 namespace {
@@ -29,7 +25,9 @@ int32_t TrackPosition(HWND window, int bar)
 
 } // namespace
 
-DepthView::DepthView(HWND mainWindow, Settings* viewSettings) : settings(viewSettings)
+DepthView::DepthView(HWND mainWindow, HWND toolbar, Rect32* windowRect, MessageRegistry* mainRegistry,
+                     HINSTANCE module)
+    : toolbarWindow(toolbar), savedWindowRect(windowRect), frameRegistry(mainRegistry), instance(module)
 {
     OpenView(mainWindow);
 }
@@ -42,14 +40,13 @@ DepthView::~DepthView()
 void DepthView::OpenView(HWND mainWindow)
 {
     parentWindow = mainWindow;
-    const Rect32& saved = settings->windowRect;
+    const Rect32& saved = *savedWindowRect;
     if (saved.right > saved.left)
         MoveWindow(mainWindow, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, FALSE);
-    toolbar = CreateMainToolbar(mainWindow);
     CreateViewWindow();
-    // The toolbar subscribed its own WM_SIZE first, so it has its new size
-    // before LayoutView places the view below it.
-    g_frameRegistry->Subscribe(WM_SIZE, this, &DepthView::OnFrameSize, true, 0);
+    // The toolbar subscribed its own WM_SIZE when it was made, before this,
+    // so it has its new size before LayoutView places the view below it.
+    frameRegistry->Subscribe(WM_SIZE, this, &DepthView::OnFrameSize, true, 0);
 }
 
 void DepthView::CreateViewWindow()
@@ -58,7 +55,7 @@ void DepthView::CreateViewWindow()
     // registry must exist before the window.
     registry = new MessageRegistry;
     window = CreateWindowExA(WS_EX_CLIENTEDGE, kViewClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
-                             0, 10, 10, parentWindow, nullptr, g_instance, nullptr);
+                             0, 10, 10, parentWindow, nullptr, instance, this);
     Check(window != nullptr);
     HDC windowDC = GetDC(window);
     memoryDC = CreateCompatibleDC(windowDC);
@@ -121,9 +118,9 @@ void DepthView::LayoutView()
     RECT client;
     GetClientRect(parentWindow, &client);
     int32_t top = 0;
-    if (IsWindowVisible(toolbar->window)) {
+    if (IsWindowVisible(toolbarWindow)) {
         RECT bar;
-        GetWindowRect(toolbar->window, &bar);
+        GetWindowRect(toolbarWindow, &bar);
         POINT corner = {bar.right, bar.bottom};
         ScreenToClient(parentWindow, &corner);
         top = corner.y;
@@ -140,10 +137,8 @@ void DepthView::CloseView()
     if (!IsIconic(parentWindow) && !IsZoomed(parentWindow)) {
         RECT placed;
         GetWindowRect(parentWindow, &placed);
-        settings->windowRect = {placed.left, placed.top, placed.right, placed.bottom};
+        *savedWindowRect = {placed.left, placed.top, placed.right, placed.bottom};
     }
-    delete toolbar;
-    toolbar = nullptr;
     DeleteDC(memoryDC);
     memoryDC = nullptr;
     registry->Unsubscribe(WM_VSCROLL, this, &DepthView::OnVScroll);
@@ -155,7 +150,7 @@ void DepthView::CloseView()
     registry = nullptr;
     DestroyWindow(window);
     window = nullptr;
-    g_frameRegistry->Unsubscribe(WM_SIZE, this, &DepthView::OnFrameSize);
+    frameRegistry->Unsubscribe(WM_SIZE, this, &DepthView::OnFrameSize);
 }
 
 void DepthView::OnPaint(uint32_t, int32_t)

@@ -6,17 +6,23 @@
 
 #include <cstdint>
 
-#include "viewer/frame/placement.h"
+#include "viewer/base/geometry.h"
 
 class MessageRegistry;
-class Toolbar;
-struct Settings;
+
+// The view window's class; the view window procedure dispatches through the
+// view's registry while it exists.
+extern const char kViewClassName[];
+void RegisterViewClass(HINSTANCE instance);
 
 class DepthView {
 public:
-    // OpenView; the settings are read now and receive the window rectangle
-    // when the view closes.
-    DepthView(HWND mainWindow, Settings* settings);
+    // OpenView. toolbarWindow: the bar the view sits below, made by the
+    // frame before the view. savedWindowRect: the main window's rectangle
+    // kept in the settings, read now and written when the view closes.
+    // frameRegistry: the main window's registry, for its WM_SIZE.
+    DepthView(HWND mainWindow, HWND toolbarWindow, Rect32* savedWindowRect, MessageRegistry* frameRegistry,
+              HINSTANCE instance);
     // CloseView.
     ~DepthView();
     DepthView(const DepthView&) = delete;
@@ -51,7 +57,7 @@ public:
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;
     HWND window = nullptr;
-    Toolbar* toolbar = nullptr;
+    HWND toolbarWindow;
     MessageRegistry* registry = nullptr;
 
     // A canvas larger than this many pixels is refused as if the system had
@@ -59,14 +65,16 @@ public:
     // path, which real machines reach only with enormous trees.
     int64_t canvasPixelLimit = 0;
 
-    Settings* settings;
+    Rect32* savedWindowRect;
+    MessageRegistry* frameRegistry;
+    HINSTANCE instance;
 
 private:
-    // Moves the main window to the saved rectangle, creates the toolbar and
-    // the view window with its canvas, and follows the main window's size.
+    // Moves the main window to the saved rectangle, creates the view window
+    // with its canvas, and follows the main window's size.
     void OpenView(HWND mainWindow);
     // Frees everything OpenView made; keeps the main window's rectangle in
-    // the settings unless the window is minimised or maximised.
+    // savedWindowRect unless the window is minimised or maximised.
     void CloseView();
     void CreateViewWindow();
     void CreateCanvas(int32_t width, int32_t height);

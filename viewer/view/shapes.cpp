@@ -2,20 +2,15 @@
 
 #include <cstring>
 
-#include "viewer/frame/application.h"
-#include "viewer/frame/fatal.h"
-#include "viewer/frame/settings.h"
+#include "viewer/base/fatal.h"
+#include "viewer/base/settings.h"
 #include "viewer/tree/directory_node.h"
+#include "viewer/tree/tree_host.h"
 #include "viewer/view/box_geometry.h"
 #include "viewer/view/depth_view.h"
 #include "viewer/view/gdi_objects.h"
 
 namespace {
-
-BoxShape ShapeOf(const Application& app, const DirectoryNode* node, int32_t x, int32_t y)
-{
-    return {x, y, node->boxWidth, BoxDepth(node->depthExtent), app.metrics.textHeight};
-}
 
 // Layout points to canvas points for the GDI calls.
 template <int N>
@@ -68,13 +63,20 @@ void InvalidateShape(const DepthView& view, const Point32 (&shape)[N])
     UpdateWindow(view.window);
 }
 
-bool HitNode(Application& app, DirectoryNode* node, POINT point, int32_t baseX, int32_t baseY)
+} // namespace
+
+BoxShape BoxDrawing::ShapeAt(const DirectoryNode* node, int32_t x, int32_t y) const
 {
-    Point32 at = ChildPosition(baseX, baseY, node->offsetX, node->offsetZ, app.metrics.sideMargin);
+    return {x, y, node->boxWidth, BoxDepth(node->depthExtent), tree_.metrics.textHeight};
+}
+
+bool BoxDrawing::HitNode(DirectoryNode* node, POINT point, int32_t baseX, int32_t baseY)
+{
+    Point32 at = ChildPosition(baseX, baseY, node->offsetX, node->offsetZ, tree_.metrics.sideMargin);
     Point32 outline[6];
-    BoxOutline(ShapeOf(app, node, at.x, at.y), outline);
+    BoxOutline(ShapeAt(node, at.x, at.y), outline);
     POINT canvasOutline[6];
-    ToCanvas(app.view, outline, canvasOutline);
+    ToCanvas(view_, outline, canvasOutline);
     HRGN region = CreatePolygonRgn(canvasOutline, 6, ALTERNATE);
     Check(region != nullptr);
     bool inside = PtInRegion(region, point.x, point.y) != FALSE;
@@ -82,116 +84,110 @@ bool HitNode(Application& app, DirectoryNode* node, POINT point, int32_t baseX, 
     if (!inside)
         return false;
     for (int32_t i = 0; i < node->childCount; ++i)
-        if (HitNode(app, node->children[i], point, at.x, at.y + app.metrics.textHeight + 4))
+        if (HitNode(node->children[i], point, at.x, at.y + tree_.metrics.textHeight + 4))
             return true;
-    SelectNode(app, node, at.x, at.y);
+    SelectNode(node, at.x, at.y);
     return true;
 }
 
-} // namespace
-
-void DrawSubtree(Application& app, DirectoryNode* node, int32_t baseX, int32_t baseY)
+void BoxDrawing::DrawSubtree(DirectoryNode* node, int32_t baseX, int32_t baseY)
 {
-    Point32 at = ChildPosition(baseX, baseY, node->offsetX, node->offsetZ, app.metrics.sideMargin);
-    DrawNode(app, node, at.x, at.y);
+    Point32 at = ChildPosition(baseX, baseY, node->offsetX, node->offsetZ, tree_.metrics.sideMargin);
+    DrawNode(node, at.x, at.y);
     if (node->collapsed)
         return;
     for (int32_t i = 0; i < node->childCount; ++i)
-        DrawSubtree(app, node->children[i], at.x, at.y + app.metrics.textHeight + 4);
+        DrawSubtree(node->children[i], at.x, at.y + tree_.metrics.textHeight + 4);
 }
 
-void DrawNode(Application& app, DirectoryNode* node, int32_t x, int32_t y)
+void BoxDrawing::DrawNode(DirectoryNode* node, int32_t x, int32_t y)
 {
-    const DepthView& view = app.view;
-    BoxShape box = ShapeOf(app, node, x, y);
+    BoxShape box = ShapeAt(node, x, y);
     Point32 outline[6];
     BoxOutline(box, outline);
     POINT points[6];
-    ToCanvas(view, outline, points);
-    FillPolygon(view.memoryDC, points, 6, FillColour(app.settings, node->depth));
-    DrawExpandMark(app, node, x, y);
-    DrawEdges(view, box);
-    DrawName(app, node, x, CanvasY(y + app.metrics.textHeight + 4, view.canvasHeight));
+    ToCanvas(view_, outline, points);
+    FillPolygon(view_.memoryDC, points, 6, FillColour(colours_, node->depth));
+    DrawExpandMark(node, x, y);
+    DrawEdges(view_, box);
+    DrawName(node, x, CanvasY(y + tree_.metrics.textHeight + 4, view_.canvasHeight));
 }
 
-void DrawExpandMark(Application& app, DirectoryNode* node, int32_t x, int32_t y)
+void BoxDrawing::DrawExpandMark(DirectoryNode* node, int32_t x, int32_t y)
 {
     bool moreBelow = node->childCount != 0 ? node->collapsed != 0 : node->hasUnscanned != 0;
     if (!moreBelow)
         return;
     Point32 mark[4];
-    ExpandMark(ShapeOf(app, node, x, y), mark);
+    ExpandMark(ShapeAt(node, x, y), mark);
     POINT points[4];
-    ToCanvas(app.view, mark, points);
-    Selection hollow(app.view.memoryDC, GetStockObject(NULL_BRUSH));
-    Polygon(app.view.memoryDC, points, 4);
+    ToCanvas(view_, mark, points);
+    Selection hollow(view_.memoryDC, GetStockObject(NULL_BRUSH));
+    Polygon(view_.memoryDC, points, 4);
 }
 
-void DrawName(Application& app, DirectoryNode* node, int32_t left, int32_t top)
+void BoxDrawing::DrawName(DirectoryNode* node, int32_t left, int32_t top)
 {
     int length = static_cast<int>(std::strlen(node->name));
     for (int32_t i = 0; i <= node->labelRepeats; ++i) {
-        SetTextColor(app.view.memoryDC, TextColour(app.settings, node->depth));
-        TextOutA(app.view.memoryDC, left + 2 + i * node->labelPitch, top + 2, node->name, length);
+        SetTextColor(view_.memoryDC, TextColour(colours_, node->depth));
+        TextOutA(view_.memoryDC, left + 2 + i * node->labelPitch, top + 2, node->name, length);
     }
 }
 
-void DrawSelected(Application& app, COLORREF fill, bool scroll)
+void BoxDrawing::DrawSelected(COLORREF fill, bool scroll)
 {
-    DepthView& view = app.view;
-    DirectoryNode* node = app.selectedNode;
-    BoxShape box = ShapeOf(app, node, app.selectedX, app.selectedY);
+    DirectoryNode* node = tree_.selectedNode;
+    BoxShape box = ShapeAt(node, tree_.selectedX, tree_.selectedY);
     Point32 faces[6];
     FrontAndSideFaces(box, faces);
     POINT points[6];
-    ToCanvas(view, faces, points);
-    FillPolygon(view.memoryDC, points, 6, fill);
-    DrawEdges(view, box);
-    DrawName(app, node, box.x, CanvasY(box.y + app.metrics.textHeight + 4, view.canvasHeight));
-    InvalidateShape(view, faces);
+    ToCanvas(view_, faces, points);
+    FillPolygon(view_.memoryDC, points, 6, fill);
+    DrawEdges(view_, box);
+    DrawName(node, box.x, CanvasY(box.y + tree_.metrics.textHeight + 4, view_.canvasHeight));
+    InvalidateShape(view_, faces);
     if (scroll)
-        EnsureVisible(app, app.selectedX, view.canvasHeight - app.selectedY - app.metrics.textHeight - 5,
-                      node->labelPitch - 502, app.metrics.textHeight + 4);
+        EnsureVisible(tree_.selectedX, view_.canvasHeight - tree_.selectedY - tree_.metrics.textHeight - 5,
+                      node->labelPitch - 502, tree_.metrics.textHeight + 4);
 }
 
-void DrawCurrent(Application& app, COLORREF fill)
+void BoxDrawing::DrawCurrent(COLORREF fill)
 {
-    DepthView& view = app.view;
-    DirectoryNode* node = app.currentNode;
-    BoxShape box = ShapeOf(app, node, app.currentX, app.currentY);
+    DirectoryNode* node = tree_.currentNode;
+    BoxShape box = ShapeAt(node, tree_.currentX, tree_.currentY);
     Point32 band[6];
     CurrentBand(box, band);
     POINT points[6];
-    ToCanvas(view, band, points);
+    ToCanvas(view_, band, points);
     {
         GdiObject<HPEN> pen(CreatePen(PS_NULL, 1, RGB(0, 0, 0)));
         Check(pen.get() != nullptr);
-        Selection noOutline(view.memoryDC, pen.get());
-        FillPolygon(view.memoryDC, points, 6, fill);
+        Selection noOutline(view_.memoryDC, pen.get());
+        FillPolygon(view_.memoryDC, points, 6, fill);
     }
-    DrawExpandMark(app, node, app.currentX, app.currentY);
-    InvalidateShape(view, band);
+    DrawExpandMark(node, tree_.currentX, tree_.currentY);
+    InvalidateShape(view_, band);
 }
 
-void SelectNode(Application& app, DirectoryNode* node, int32_t x, int32_t y)
+void BoxDrawing::SelectNode(DirectoryNode* node, int32_t x, int32_t y)
 {
-    DrawSelected(app, FillColour(app.settings, app.selectedNode->depth), false);
-    app.selectedNode = node;
-    app.selectedX = x;
-    app.selectedY = y;
-    DrawSelected(app, app.settings.selectedFolderFill, false);
+    DrawSelected(FillColour(colours_, tree_.selectedNode->depth), false);
+    tree_.selectedNode = node;
+    tree_.selectedX = x;
+    tree_.selectedY = y;
+    DrawSelected(colours_.selectedFolderFill, false);
 }
 
-void HitTest(Application& app, POINT canvasPoint)
+void BoxDrawing::HitTest(POINT canvasPoint)
 {
-    HitNode(app, app.rootNode, canvasPoint, app.metrics.originX, app.metrics.originY);
+    HitNode(tree_.rootNode, canvasPoint, tree_.metrics.originX, tree_.metrics.originY);
 }
 
-void EnsureVisible(Application& app, int32_t x, int32_t y, int32_t width, int32_t height)
+void BoxDrawing::EnsureVisible(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    DepthView& view = app.view;
     Point32 target;
-    if (EnsureVisibleTarget({view.scrollX, view.scrollY, view.clientWidth, view.clientHeight}, x, y, width, height,
+    if (EnsureVisibleTarget({view_.scrollX, view_.scrollY, view_.clientWidth, view_.clientHeight}, x, y, width, height,
                             &target))
-        view.ScrollTo(target.x, target.y);
+        view_.ScrollTo(target.x, target.y);
 }

@@ -1,4 +1,4 @@
-#include "viewer/view/geometry.h"
+#include "viewer/tree/node_origin.h"
 
 #include <gtest/gtest.h>
 

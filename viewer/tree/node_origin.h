@@ -1,10 +1,9 @@
-// Where the view draws the boxes of the tree, in layout coordinates (y up).
-// No window system here: builds natively too.
+// Where the view draws a folder's box, in layout coordinates (y up), worked
+// out from the tree alone so the marked nodes can be placed again after a
+// relayout. No window system here: builds natively too.
 #pragma once
 
-#include <cstdint>
-
-#include "viewer/frame/placement.h"
+#include "viewer/base/geometry.h"
 #include "viewer/tree/drawing_metrics.h"
 
 class DirectoryNode;

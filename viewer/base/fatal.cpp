@@ -1,15 +1,16 @@
-#include "viewer/frame/fatal.h"
+#include "viewer/base/fatal.h"
 
 #include <cstdio>
 #include <new>
 
-#include "viewer/frame/globals.h"
-#include "viewer/frame/placement.h"
-
 const char kProgramCaption[] = "Orvela - Evalution Version";
 const char kFatalCaption[] = "Orvela - Critical Error";
 
+HWND g_mainWindow = nullptr;
+
 namespace {
+
+HWND g_fatalOwner = nullptr;
 
 struct FatalEntry {
     int32_t code;
@@ -32,6 +33,11 @@ void OnAllocationFailure()
 
 } // namespace
 
+void SetFatalOwner(HWND owner)
+{
+    g_fatalOwner = owner;
+}
+
 const char* FatalMessage(int32_t code)
 {
     for (const FatalEntry& entry : kFatalTable)
@@ -42,7 +48,7 @@ const char* FatalMessage(int32_t code)
 
 void orvela::FatalExit(int32_t code)
 {
-    HWND owner = CurrentApplicationWindow();
+    HWND owner = g_fatalOwner;
     const char* message = FatalMessage(code);
     if (message) {
         if (owner && !IsWindow(owner))
@@ -62,21 +68,4 @@ int ShowNumber(int32_t value)
     char text[16];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
     return MessageBoxA(g_mainWindow, text, "MyMessage", MB_OK);
-}
-
-BOOL CenterOver(HWND window, HWND reference)
-{
-    RECT own;
-    RECT ref;
-    GetWindowRect(window, &own);
-    GetWindowRect(reference, &ref);
-
-    HDC context = GetDC(window);
-    int32_t screenWidth = GetDeviceCaps(context, HORZRES);
-    int32_t screenHeight = GetDeviceCaps(context, VERTRES);
-    ReleaseDC(window, context);
-
-    Point32 at = CenteredPosition(own.right - own.left, own.bottom - own.top,
-                                  {ref.left, ref.top, ref.right, ref.bottom}, screenWidth, screenHeight);
-    return SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }

@@ -1,12 +1,12 @@
 // The viewer's persistent options as typed values, and their 96-byte stored
 // form (the registry value "userdata"). Pure functions only; the registry
-// access sits in settings_win.cpp. No window system here: builds natively too.
+// access sits in frame/settings_win.cpp. No window system here: builds natively too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "viewer/frame/placement.h"
+#include "viewer/base/geometry.h"
 
 // A depth colour as the block stores it: three bytes, red first.
 struct RgbTriple {

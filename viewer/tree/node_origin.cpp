@@ -1,7 +1,7 @@
-#include "viewer/view/geometry.h"
+#include "viewer/tree/node_origin.h"
 
+#include "viewer/base/geometry.h"
 #include "viewer/tree/directory_node.h"
-#include "viewer/view/box_geometry.h"
 
 LayoutPoint NodeOrigin(const DirectoryNode& node, const DrawingMetrics& metrics)
 {

@@ -25,6 +25,16 @@ namespace orvela {
 [[noreturn]] void FatalExit(int32_t code);
 } // namespace orvela
 
+// The main window while an application object exists, else null: the owner
+// of the fatal box. The application sets it from the window handle it is
+// built with, so a failure at any point of its construction finds either
+// null or a real window.
+void SetFatalOwner(HWND owner);
+
+// The main window once CreateWindowEx has returned it: the owner of
+// ShowNumber's box (and the target of accelerator translation).
+extern HWND g_mainWindow;
+
 // For operating-system calls the viewer cannot do without.
 inline void Check(bool condition)
 {
@@ -35,8 +45,9 @@ inline void Check(bool condition)
 // Makes a failed operator new end the program with "Not Enough Memeory".
 void InstallAllocationFailureHandler();
 
+// The value in decimal in a box captioned "MyMessage", owned by the main
+// window; shown right before a Check that is about to fail.
 int ShowNumber(int32_t value);
-BOOL CenterOver(HWND window, HWND reference);
 
 // The message of a fatal code, or null when the code is not in the table.
 const char* FatalMessage(int32_t code);

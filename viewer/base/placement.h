@@ -4,17 +4,7 @@
 
 #include <cstdint>
 
-struct Point32 {
-    int32_t x;
-    int32_t y;
-};
-
-struct Rect32 {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
+#include "viewer/base/geometry.h"
 
 // width/height: the window's size; reference: the window to centre over.
 // A window larger than the screen ends at screenSize - size, which may be
