@@ -118,24 +118,6 @@ TEST(BoxGeometry, EnsureVisibleTargets)
 
 TEST(BoxGeometry, ScrollPositionsStayInsideTheCanvas)
 {
-    const ScrollExtent extent = {1000, 600, 400, 700}; // taller client than canvas
-    struct Case {
-        const char* name;
-        int32_t scrollX, dx, dy;
-        int32_t x, y;
-    };
-    const Case cases[] = {
-        {"inside", 100, 50, 40, 150, 0},
-        {"past the left", 100, -500, 0, 0, 0},
-        {"past the right", 100, 900, 0, 600, 0},
-        {"canvas no taller than the client keeps y", 100, 0, -30, 100, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Point32 at = ClampScroll(extent, c.scrollX, 0, c.dx, c.dy);
-        EXPECT_EQ(at.x, c.x);
-        EXPECT_EQ(at.y, c.y);
-    }
     EXPECT_EQ(ClampScrollPosition(700, 1000, 400), 600);
     EXPECT_EQ(ClampScrollPosition(250, 1000, 400), 250);
     EXPECT_EQ(ClampScrollPosition(250, 400, 400), 0);

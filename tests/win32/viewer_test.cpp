@@ -23,6 +23,7 @@
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/node_origin.h"
 #include "viewer/view/box_geometry.h"
+#include "viewer/view/stepper.h"
 
 using namespace testsupport;
 
@@ -43,6 +44,16 @@ void Pump(DWORD milliseconds = 100)
     } while (GetTickCount() - start < milliseconds);
 }
 
+// Pumps until the view's glide, if one runs, has taken its last step and
+// the step is on screen.
+void WaitForGlide(const Application& app, DWORD milliseconds = 10000)
+{
+    DWORD start = GetTickCount();
+    while (app.view.LastAnimation().running && GetTickCount() - start < milliseconds)
+        Pump(5);
+    Pump(20);
+}
+
 // One viewer run: the frame registry, the main window with its
 // application, and the clean close that saves the settings.
 class RunningViewer {
@@ -58,6 +69,8 @@ public:
         EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
         app = g_currentApplication;
         Pump();
+        if (app)
+            WaitForGlide(*app);
     }
     ~RunningViewer()
     {
@@ -80,10 +93,12 @@ public:
         EXPECT_EQ(g_currentApplication, nullptr);
     }
 
+    // Runs a command and waits until the view has settled.
     void Command(UINT id)
     {
         SendMessageA(g_mainWindow, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         Pump(50);
+        WaitForGlide(*app);
     }
 
     int32_t DriveIndex(char letter) const
@@ -559,18 +574,20 @@ TEST_F(ViewerTest, ScrollBarsFollowTheCanvasAndTheSelectedNameIsBroughtIntoView)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        Point32 expected = ClampScroll({view.canvasWidth, view.canvasHeight, view.clientWidth, view.clientHeight},
-                                       view.scrollX, view.scrollY, step.dx, step.dy);
+        Point32 expected = ClampTarget({view.canvasWidth, view.canvasHeight, view.clientWidth, view.clientHeight},
+                                       {view.scrollX, view.scrollY}, step.dx, step.dy);
         SendMessageA(view.window, step.message, step.code, 0);
-        Pump(20);
+        WaitForGlide(app);
         EXPECT_EQ(view.scrollX, expected.x);
         EXPECT_EQ(view.scrollY, expected.y);
         EXPECT_EQ(ScrollBar(view.window, SB_HORZ).nPos, view.scrollX);
         EXPECT_EQ(ScrollBar(view.window, SB_VERT).nPos, view.scrollY);
     }
     // Far past the top: kept inside the canvas.
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         SendMessageA(view.window, WM_VSCROLL, SB_PAGEUP, 0);
+        WaitForGlide(app);
+    }
     EXPECT_EQ(view.scrollY, 0);
 
     // A view larger than the canvas shows it whole, from the corner.

@@ -58,7 +58,8 @@ const Application::CommandRoute Application::kCommands[] = {
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
-      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window)
+      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window),
+      dragTracker(view), walker(*this, drawing, settings, g_frameRegistry, view.registry)
 {
     treeChanged = false;
     depthLimit = initialDepthLimit;
@@ -83,8 +84,9 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: blend depth, help, view (which stores the
-// window rectangle), toolbar, then the settings are saved.
+// reverse order of construction: walker, drag tracker, blend depth, help,
+// view (which stops the scroll worker and stores the window rectangle),
+// toolbar, then the settings are saved.
 Application::~Application()
 {
     for (int32_t i = 0; i < driveCount; ++i)

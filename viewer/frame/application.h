@@ -10,8 +10,10 @@
 #include "viewer/frame/blend_depth.h"
 #include "viewer/frame/help_commands.h"
 #include "viewer/frame/toolbar.h"
+#include "viewer/frame/tree_walker.h"
 #include "viewer/tree/tree_host.h"
 #include "viewer/view/depth_view.h"
+#include "viewer/view/drag_tracker.h"
 #include "viewer/view/shapes.h"
 
 class Application;
@@ -59,6 +61,10 @@ public:
     BoxDrawing drawing;
     HelpCommands help;
     BlendDepthSetting blendSetting;
+    // The drag tracker sees every press of the view before the click
+    // handlers: before the walker's double-clicks and this object's clicks.
+    DragTracker dragTracker;
+    TreeWalker walker;
     bool menuVisible = false;
     bool toolbarVisible = false;
     HMENU mainPopupMenu = nullptr;

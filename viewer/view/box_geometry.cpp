@@ -85,28 +85,6 @@ bool EnsureVisibleTarget(const ScrollView& v, int32_t x, int32_t y, int32_t widt
     return moved;
 }
 
-namespace {
-
-int32_t ClampAxis(int32_t position, int32_t delta, int32_t canvasSize, int32_t clientSize)
-{
-    if (canvasSize <= clientSize)
-        return position;
-    int32_t moved = position + delta;
-    int32_t last = (canvasSize - 1) - clientSize + 1;
-    if (moved < 0)
-        return 0;
-    if (moved > last)
-        return last;
-    return moved;
-}
-
-} // namespace
-
-Point32 ClampScroll(const ScrollExtent& e, int32_t scrollX, int32_t scrollY, int32_t dx, int32_t dy)
-{
-    return {ClampAxis(scrollX, dx, e.canvasWidth, e.clientWidth), ClampAxis(scrollY, dy, e.canvasHeight, e.clientHeight)};
-}
-
 int32_t ClampScrollPosition(int32_t position, int32_t canvasSize, int32_t clientSize)
 {
     int32_t room = canvasSize - clientSize;

@@ -51,13 +51,5 @@ struct ScrollView {
 bool EnsureVisibleTarget(const ScrollView& view, int32_t x, int32_t y, int32_t width, int32_t height,
                          Point32* target);
 
-// The position reached by moving by (dx, dy), kept inside the canvas.
-struct ScrollExtent {
-    int32_t canvasWidth;
-    int32_t canvasHeight;
-    int32_t clientWidth;
-    int32_t clientHeight;
-};
-Point32 ClampScroll(const ScrollExtent& extent, int32_t scrollX, int32_t scrollY, int32_t dx, int32_t dy);
 // A scroll position kept inside the range after a canvas or client change.
 int32_t ClampScrollPosition(int32_t position, int32_t canvasSize, int32_t clientSize);

@@ -3,6 +3,7 @@
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
 #include "viewer/view/box_geometry.h"
+#include "viewer/view/stepper.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ DepthView::DepthView(HWND mainWindow, HWND toolbar, Rect32* windowRect, MessageR
     : toolbarWindow(toolbar), savedWindowRect(windowRect), frameRegistry(mainRegistry), instance(module)
 {
     OpenView(mainWindow);
+    StartScroller();
 }
 
 DepthView::~DepthView()
@@ -67,6 +69,18 @@ void DepthView::CreateViewWindow()
     registry->Subscribe(WM_HSCROLL, this, &DepthView::OnHScroll, true, 0);
     registry->Subscribe(WM_PAINT, this, &DepthView::OnPaint, true, 0);
     registry->Subscribe(WM_SIZE, this, &DepthView::OnViewSize, true, 0);
+    registry->Subscribe(kScrollStepMessage, this, &DepthView::OnScrollStep, true, 0);
+}
+
+void DepthView::StartScroller()
+{
+    scroller = new ScrollWorker(window, kScrollStepMessage);
+}
+
+void DepthView::StopScroller()
+{
+    delete scroller;
+    scroller = nullptr;
 }
 
 HBITMAP DepthView::CreateCompatibleCanvas(int32_t width, int32_t height)
@@ -130,7 +144,8 @@ void DepthView::LayoutView()
 
 void DepthView::CloseView()
 {
-    StopScrolling();
+    // The worker goes before anything it is told about.
+    StopScroller();
     SelectObject(memoryDC, initialBitmap);
     DeleteObject(canvas);
     canvas = nullptr;
@@ -145,6 +160,7 @@ void DepthView::CloseView()
     registry->Unsubscribe(WM_HSCROLL, this, &DepthView::OnHScroll);
     registry->Unsubscribe(WM_PAINT, this, &DepthView::OnPaint);
     registry->Unsubscribe(WM_SIZE, this, &DepthView::OnViewSize);
+    registry->Unsubscribe(kScrollStepMessage, this, &DepthView::OnScrollStep);
     delete registry;
     // From here on the view window procedure falls back to DefWindowProc.
     registry = nullptr;
@@ -184,6 +200,7 @@ void DepthView::OnViewSize(uint32_t, int32_t lParam)
 
 void DepthView::ResetScroll()
 {
+    StopScrolling();
     scrollX = 0;
     scrollY = 0;
     RECT client;
@@ -224,12 +241,32 @@ void DepthView::UpdateScrollBars()
 
 void DepthView::ScrollTo(int32_t x, int32_t y)
 {
-    ScrollBy(x - scrollX, y - scrollY);
+    // Clamped here, before the worker measures the distance. The worker's
+    // steps are only ever applied by this thread, and a new order drops the
+    // old move's steps that are not applied yet, so the position here is
+    // where the new move starts.
+    Point32 to = ClampTarget({canvasWidth, canvasHeight, clientWidth, clientHeight}, {scrollX, scrollY},
+                             x - scrollX, y - scrollY);
+    scroller->Animate(to.x - scrollX, to.y - scrollY);
+}
+
+void DepthView::StopScrolling()
+{
+    if (scroller)
+        scroller->Stop();
+}
+
+void DepthView::OnScrollStep(uint32_t, int32_t)
+{
+    if (!scroller)
+        return;
+    Point32 steps = scroller->TakeSteps();
+    ScrollBy(steps.x, steps.y);
 }
 
 void DepthView::ScrollBy(int32_t dx, int32_t dy)
 {
-    Point32 to = ClampScroll({canvasWidth, canvasHeight, clientWidth, clientHeight}, scrollX, scrollY, dx, dy);
+    Point32 to = ClampTarget({canvasWidth, canvasHeight, clientWidth, clientHeight}, {scrollX, scrollY}, dx, dy);
     if (to.x == scrollX && to.y == scrollY)
         return;
     int32_t oldX = scrollX;
@@ -258,6 +295,10 @@ void DepthView::OnHScroll(uint32_t wParam, int32_t)
         StopScrolling();
         ScrollBy(TrackPosition(window, SB_HORZ) - scrollX, 0);
         break;
+    // The bar sends this when the button goes up, usually while the glide
+    // of a page click still runs: stopping it there would move part of a
+    // page, depending on how long the button was held.
+    case SB_ENDSCROLL: break;
     default: ScrollTo(scrollX, scrollY); break;
     }
 }
@@ -273,6 +314,7 @@ void DepthView::OnVScroll(uint32_t wParam, int32_t)
         StopScrolling();
         ScrollBy(0, TrackPosition(window, SB_VERT) - scrollY);
         break;
+    case SB_ENDSCROLL: break;
     default: ScrollTo(scrollX, scrollY); break;
     }
 }

@@ -7,8 +7,12 @@
 #include <cstdint>
 
 #include "viewer/base/geometry.h"
+#include "viewer/view/scroll_worker.h"
 
 class MessageRegistry;
+
+// Posted by the scroll worker to the view window when steps are ready.
+constexpr UINT kScrollStepMessage = WM_APP + 1;
 
 // The view window's class; the view window procedure dispatches through the
 // view's registry while it exists.
@@ -17,10 +21,10 @@ void RegisterViewClass(HINSTANCE instance);
 
 class DepthView {
 public:
-    // OpenView. toolbarWindow: the bar the view sits below, made by the
-    // frame before the view. savedWindowRect: the main window's rectangle
-    // kept in the settings, read now and written when the view closes.
-    // frameRegistry: the main window's registry, for its WM_SIZE.
+    // OpenView, then StartScroller. toolbarWindow: the bar the view sits
+    // below, made by the frame before the view. savedWindowRect: the main
+    // window's rectangle kept in the settings, read now and written when the
+    // view closes. frameRegistry: the main window's registry, for its WM_SIZE.
     DepthView(HWND mainWindow, HWND toolbarWindow, Rect32* savedWindowRect, MessageRegistry* frameRegistry,
               HINSTANCE instance);
     // CloseView.
@@ -33,12 +37,19 @@ public:
     void RefreshWindow();
     void LayoutView();
 
-    // Scrolling. Moves happen at once here.
+    // Scrolling. ResetScroll goes back to the top left of a new canvas and
+    // stops a running glide, which belonged to the old one.
     void ResetScroll();
     void UpdateScrollBars();
+    // Glides to (x, y), kept inside the canvas, on the scroll worker; a
+    // running glide is dropped and the new one starts where the view is.
     void ScrollTo(int32_t x, int32_t y);
+    // Moves at once, kept inside the canvas.
     void ScrollBy(int32_t dx, int32_t dy);
-    void StopScrolling() {}
+    // Stops a running glide where the screen shows it.
+    void StopScrolling();
+    // What the worker's latest glide did, by its own clock.
+    AnimationRecord LastAnimation() const { return scroller->LastAnimation(); }
 
     // Polygon in layout coordinates to client coordinates of the view.
     POINT ToClient(const Point32& layoutPoint) const;
@@ -59,6 +70,7 @@ public:
     HWND window = nullptr;
     HWND toolbarWindow;
     MessageRegistry* registry = nullptr;
+    ScrollWorker* scroller = nullptr;
 
     // A canvas larger than this many pixels is refused as if the system had
     // no memory for it; 0 means no limit. Lets tests reach the low-memory
@@ -76,6 +88,9 @@ private:
     // Frees everything OpenView made; keeps the main window's rectangle in
     // savedWindowRect unless the window is minimised or maximised.
     void CloseView();
+    void StartScroller();
+    // Ends the worker and waits for it; it never waits for this thread.
+    void StopScroller();
     void CreateViewWindow();
     void CreateCanvas(int32_t width, int32_t height);
     HBITMAP CreateCompatibleCanvas(int32_t width, int32_t height);
@@ -85,4 +100,6 @@ private:
     void OnViewSize(uint32_t wParam, int32_t lParam);
     void OnHScroll(uint32_t wParam, int32_t lParam);
     void OnVScroll(uint32_t wParam, int32_t lParam);
+    // The worker's steps, applied on this window's own thread.
+    void OnScrollStep(uint32_t wParam, int32_t lParam);
 };
