@@ -257,8 +257,7 @@ TEST(Viewer, OpensItsMainWindowAndEndsCleanlyWhenClosed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChildProcess viewer;
-        ASSERT_TRUE(viewer.Start(DistDirectory() + "\\orvel.exe", ""));
-        HWND main = WaitForWindow(viewer.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+        HWND main = StartViewer(viewer, DistDirectory() + "\\orvel.exe", "", kTimeout);
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(GetWindowLongA(main, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
         EXPECT_EQ(GetClassLongA(main, GCL_STYLE), CS_BYTEALIGNWINDOW);
@@ -278,8 +277,7 @@ TEST(Viewer, DrawsTheDriveOnScreenInTheSchemeColours)
 {
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tallowind\\Orvela\\Version1.00");
     ChildProcess viewer;
-    ASSERT_TRUE(viewer.Start(DistDirectory() + "\\orvel.exe", ""));
-    HWND main = WaitForWindow(viewer.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+    HWND main = StartViewer(viewer, DistDirectory() + "\\orvel.exe", "", kTimeout);
     ASSERT_NE(main, nullptr);
     HWND view = FindWindowExA(main, nullptr, "genvclass", nullptr);
     ASSERT_NE(view, nullptr);

@@ -117,6 +117,14 @@ HWND WaitForWindow(DWORD processId, const char* className, const char* title, DW
     }
 }
 
+HWND StartViewer(ChildProcess& child, const std::string& program, const std::string& arguments,
+                 DWORD milliseconds)
+{
+    if (!child.Start(program, arguments))
+        return nullptr;
+    return WaitForWindow(child.Id(), "orvelclass", "Orvela - Evalution Version", milliseconds);
+}
+
 MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)
 {
     MessageBoxInfo info;

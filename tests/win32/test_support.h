@@ -38,6 +38,13 @@ private:
 // when given, that title), polling until the time runs out.
 HWND WaitForWindow(DWORD processId, const char* className, const char* title, DWORD milliseconds);
 
+// Starts a program that runs the viewer (orvel.exe, or a test program built
+// on RunViewer) and waits until its main window is shown: the one place
+// that knows what stands between a viewer's start and its main window.
+// Null when it did not show within the time.
+HWND StartViewer(ChildProcess& child, const std::string& program, const std::string& arguments,
+                 DWORD milliseconds);
+
 struct MessageBoxInfo {
     HWND window = nullptr;
     HWND owner = nullptr;

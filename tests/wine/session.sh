@@ -20,7 +20,7 @@ wine_env() {
 # Drive letters that the tests use as drives of their own, each mapped to
 # an empty temporary folder. Wine's mount manager learns the drives when it
 # starts, so they are mapped before any Wine process runs.
-fixture_drives="m n"
+fixture_drives="m n w"
 
 stop() {
     wine_env
