@@ -591,6 +591,140 @@ TEST_F(WalkTest, ACanvasThatFitsNeverScrolls)
     }
 }
 
+// Real input, as the system delivers it from the devices.
+void SendMouse(DWORD flags, HWND window, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    const LONG width = GetSystemMetrics(SM_CXSCREEN);
+    const LONG height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (screen.x * 65536 + width - 1) / width;
+    input.mi.dy = (screen.y * 65536 + height - 1) / height;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+void SendKey(WORD virtualKey)
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = virtualKey;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof input[0]);
+}
+
+// Moves the pressed pointer to `to` in two moves and lets go, from a thread
+// of its own, a little after it starts.
+struct DelayedDrag {
+    HWND window;
+    POINT from;
+    POINT to;
+
+    static DWORD WINAPI Run(void* parameter)
+    {
+        auto* drag = static_cast<DelayedDrag*>(parameter);
+        Sleep(200);
+        SendMouse(0, drag->window, {drag->from.x, (drag->from.y + drag->to.y) / 2});
+        Sleep(100);
+        SendMouse(0, drag->window, drag->to);
+        Sleep(100);
+        SendMouse(MOUSEEVENTF_LEFTUP, drag->window, drag->to);
+        return 0;
+    }
+};
+
+TEST_F(WalkTest, RealKeysAndDoubleClicksWalkTheTree)
+{
+    WriteSettings(LargeWindowSettings());
+    RunningViewer viewer;
+    Application& app = Open(viewer, IDM_BLEND_0 + 1);
+    SetForegroundWindow(g_mainWindow);
+    SetFocus(g_mainWindow);
+    Pump(50);
+    // Keys go to the main window, which keeps the focus.
+    SendKey(VK_UP);
+    Pump(100);
+    WaitForGlide(app);
+    EXPECT_EQ(app.selectedNode, app.rootNode->children[0]);
+
+    // Two clicks on the second box: the system makes the second one a
+    // double-click, which opens it.
+    DirectoryNode* second = app.rootNode->children[1];
+    ASSERT_TRUE(second->hasUnscanned);
+    POINT p = FrontFacePoint(app, second);
+    SendMouse(0, app.view.window, p);
+    for (int click = 0; click < 2; ++click) {
+        SendMouse(MOUSEEVENTF_LEFTDOWN, app.view.window, p);
+        SendMouse(MOUSEEVENTF_LEFTUP, app.view.window, p);
+    }
+    Pump(200);
+    WaitForGlide(app);
+    EXPECT_EQ(app.selectedNode, second);
+    EXPECT_EQ(app.currentNode, second);
+    EXPECT_GT(second->childCount, 0);
+    EXPECT_EQ(GetFocus(), g_mainWindow);
+}
+
+TEST_F(ScrolledWalkTest, ARealDragPansTheCanvas)
+{
+    WriteSettings(SmallWindowSettings());
+    RunningViewer viewer;
+    Application& app = OpenScrolled(viewer);
+    DepthView& view = app.view;
+    Point32 before = {view.scrollX, view.scrollY};
+    POINT p = {view.clientWidth / 2, view.clientHeight / 2};
+    SendMouse(0, view.window, p);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, view.window, p);
+    for (int i = 1; i <= 5; ++i)
+        SendMouse(0, view.window, {p.x + 4 * i, p.y + 3 * i});
+    SendMouse(MOUSEEVENTF_LEFTUP, view.window, {p.x + 20, p.y + 15});
+    Pump(200);
+    EXPECT_EQ(view.scrollX, before.x - 20);
+    EXPECT_EQ(view.scrollY, before.y - 15);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The thumb's position does not fit the 16 bits that WM_VSCROLL carries on
+// a canvas taller than 32767 pixels; the view reads it in full.
+TEST_F(ScrolledWalkTest, TheThumbIsFollowedPast32767Pixels)
+{
+    WriteSettings(SmallWindowSettings());
+    RunningViewer viewer;
+    Application& app = OpenScrolled(viewer);
+    DepthView& view = app.view;
+    ASSERT_TRUE(view.ResizeCanvas(view.canvasWidth, 40000));
+    view.FillCanvas(reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), 0, 0);
+    view.ResetScroll();
+    Pump(50);
+    const int32_t last = view.canvasHeight - view.clientHeight;
+    ASSERT_EQ(view.scrollY, 0);
+
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(view.window, OBJID_VSCROLL, &bar));
+    POINT origin = {0, 0};
+    ClientToScreen(view.window, &origin);
+    POINT thumb = {(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2 - origin.x,
+                   bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2 - origin.y};
+    POINT end = {thumb.x, bar.rcScrollBar.bottom - 2 - origin.y};
+    // The bar tracks the thumb in a loop of its own: the rest of the drag
+    // comes from another thread while this one is inside it.
+    DelayedDrag drag = {view.window, thumb, end};
+    HANDLE mover = CreateThread(nullptr, 0, DelayedDrag::Run, &drag, 0, nullptr);
+    ASSERT_NE(mover, nullptr);
+    SendMouse(0, view.window, thumb);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, view.window, thumb);
+    Pump(600);
+    WaitForSingleObject(mover, 5000);
+    CloseHandle(mover);
+    Pump(50);
+    EXPECT_GT(last, 32767);
+    EXPECT_EQ(view.scrollY, last);
+    EXPECT_EQ(ScrollBar(view.window, SB_VERT).nPos, last);
+}
+
 // Closing the viewer during a glide, a hundred times: each process must end
 // by itself with exit code 0. The worker never waits for the window's
 // thread, so the close, which waits for the worker, cannot hang. The probe
