@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,24 +310,32 @@ TEST_F(WalkTest, DoubleClicksOnTheCurrentBoxAndRightDoubleClickCollapse)
 // The view of a small window on W: expanded, scrolled to the middle.
 class ScrolledWalkTest : public WalkTest {
 protected:
-    Application& OpenScrolled(RunningViewer& viewer)
+    void SetUp() override
     {
-        Application& app = Open(viewer, IDM_BLEND_ALL);
-        DepthView& view = app.view;
-        EXPECT_GT(view.canvasWidth, view.clientWidth + 100);
-        EXPECT_GT(view.canvasHeight, view.clientHeight + 60);
+        WalkTest::SetUp();
+        WriteSettings(SmallWindowSettings());
+        viewer_ = std::make_unique<RunningViewer>();
+        app_ = &Open(*viewer_, IDM_BLEND_ALL);
+        DepthView& view = app_->view;
+        ASSERT_GT(view.canvasWidth, view.clientWidth + 100);
+        ASSERT_GT(view.canvasHeight, view.clientHeight + 60);
         view.ScrollBy((view.canvasWidth - view.clientWidth) / 2 - view.scrollX,
                       (view.canvasHeight - view.clientHeight) / 2 - view.scrollY);
         Pump(20);
-        return app;
     }
+    void TearDown() override
+    {
+        viewer_.reset();
+        WalkTest::TearDown();
+    }
+
+    std::unique_ptr<RunningViewer> viewer_;
+    Application* app_ = nullptr;
 };
 
 TEST_F(ScrolledWalkTest, DraggingMovesTheCanvasWithThePointerInsideTheCanvas)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     const HCURSOR arrow = GetCursor();
     const HCURSOR dragCursor = LoadCursorA(nullptr, IDC_SIZEALL);
@@ -385,9 +394,7 @@ TEST_F(ScrolledWalkTest, DraggingMovesTheCanvasWithThePointerInsideTheCanvas)
 
 TEST_F(ScrolledWalkTest, HoldingStillShowsTheDragCursorAQuickClickOnlySelects)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     const HCURSOR arrow = GetCursor();
     const HCURSOR dragCursor = LoadCursorA(nullptr, IDC_SIZEALL);
@@ -426,9 +433,7 @@ TEST_F(ScrolledWalkTest, HoldingStillShowsTheDragCursorAQuickClickOnlySelects)
 
 TEST_F(ScrolledWalkTest, ScreenAndClicksFollowTheScrollPosition)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     ASSERT_GT(view.scrollX, 0);
     ASSERT_GT(view.scrollY, 0);
@@ -484,9 +489,7 @@ bool ThumbsFollowGlide(const Application& app)
 
 TEST_F(ScrolledWalkTest, ScrollBarsGlideStepByStepAndThumbsFollow)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     view.ScrollBy(-view.scrollX, -view.scrollY);
     const ScrollExtent extent = {view.canvasWidth, view.canvasHeight, view.clientWidth, view.clientHeight};
@@ -529,9 +532,7 @@ TEST_F(ScrolledWalkTest, ScrollBarsGlideStepByStepAndThumbsFollow)
 
 TEST_F(ScrolledWalkTest, AGlideRestartsFromWhereItIsAndStopsWhereItIs)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     view.ScrollBy(-view.scrollX, -view.scrollY);
     const int32_t lastX = view.canvasWidth - view.clientWidth;
@@ -669,9 +670,7 @@ TEST_F(WalkTest, RealKeysAndDoubleClicksWalkTheTree)
 
 TEST_F(ScrolledWalkTest, ARealDragPansTheCanvas)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     Point32 before = {view.scrollX, view.scrollY};
     POINT p = {view.clientWidth / 2, view.clientHeight / 2};
@@ -690,9 +689,7 @@ TEST_F(ScrolledWalkTest, ARealDragPansTheCanvas)
 // a canvas taller than 32767 pixels; the view reads it in full.
 TEST_F(ScrolledWalkTest, TheThumbIsFollowedPast32767Pixels)
 {
-    WriteSettings(SmallWindowSettings());
-    RunningViewer viewer;
-    Application& app = OpenScrolled(viewer);
+    Application& app = *app_;
     DepthView& view = app.view;
     ASSERT_TRUE(view.ResizeCanvas(view.canvasWidth, 40000));
     view.FillCanvas(reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), 0, 0);
