@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/hex_bytes.h"
+
 namespace {
 
 // Bytes 28 to 95 of the default settings block.
@@ -30,20 +32,6 @@ const char kDefaultFileHex[] =
 const uint32_t kDefaultDepthFills[kDepthColourCount] = {0x00408000, 0x0000B300, 0x0001C9BA, 0x0000D9D9,
                                                         0x0000BEF0, 0x005595FF, 0x006F81FF, 0x000B7ADF,
                                                         0x00005EBB, 0x000051A2};
-
-std::vector<uint8_t> FromHex(const char* hex)
-{
-    std::vector<uint8_t> bytes;
-    for (const char* p = hex; *p != '\0';) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        bytes.push_back(static_cast<uint8_t>(std::stoul(std::string(p, 2), nullptr, 16)));
-        p += 2;
-    }
-    return bytes;
-}
 
 std::vector<uint8_t> ColourPart(const Settings& settings)
 {

@@ -181,6 +181,17 @@ private:
     ChildProcess process_;
 };
 
+// Presses the colour dialog's "&Backup" or "&Restore" and chooses the path
+// in the system's file dialog that it opens.
+void ThroughFileDialog(const Program& program, HWND dialog, int button, const std::string& path)
+{
+    PressDialogButton(dialog, button);
+    HWND fileDialog = WaitForOwnedDialog(program.Id(), dialog, kTimeout);
+    ASSERT_NE(fileDialog, nullptr);
+    ChooseFile(fileDialog, path);
+    Sleep(300);
+}
+
 // Confirms a dialog of the program with its button and waits until it is
 // gone.
 void Press(HWND dialog, int button)
@@ -239,10 +250,7 @@ TEST(ColoursInTheProgram, AColourChangedAcceptedAndBackedUpOutlivesCancelAndTheP
     EXPECT_EQ(accepted.Count(oldDepth1), 0);
 
     // "&Backup" through the system's save dialog.
-    PressDialogButton(dialog, 106);
-    HWND save = WaitForOwnedDialog(program.Id(), dialog, kTimeout);
-    ASSERT_NE(save, nullptr);
-    ChooseFile(save, backup);
+    ThroughFileDialog(program, dialog, 106, backup);
     uint8_t saved[200];
     DWORD size = 0;
     for (int i = 0; i < 100 && size < kSchemeFileSize; ++i) {
@@ -260,11 +268,7 @@ TEST(ColoursInTheProgram, AColourChangedAcceptedAndBackedUpOutlivesCancelAndTheP
 
     // "&Restore" of the installed sample scheme through the open dialog
     // changes the preview only.
-    PressDialogButton(dialog, 107);
-    HWND open = WaitForOwnedDialog(program.Id(), dialog, kTimeout);
-    ASSERT_NE(open, nullptr);
-    ChooseFile(open, DistDirectory() + "\\standard.ovc");
-    Sleep(300);
+    ThroughFileDialog(program, dialog, 107, DistDirectory() + "\\standard.ovc");
     EXPECT_EQ(CellPixel(dialog, grid, 1), oldDepth1);
 
     // "&Cancel" keeps what was accepted, in the view and after the program.
@@ -294,11 +298,7 @@ TEST(ColoursInTheProgram, OkAfterRestoringTheSampleSchemeRepaintsTheViewInIt)
     const PreviewGrid grid = GridOf(dialog);
     EXPECT_EQ(CellPixel(dialog, grid, 1), earlier);
 
-    PressDialogButton(dialog, 107);
-    HWND open = WaitForOwnedDialog(program.Id(), dialog, kTimeout);
-    ASSERT_NE(open, nullptr);
-    ChooseFile(open, DistDirectory() + "\\standard.ovc");
-    Sleep(300);
+    ThroughFileDialog(program, dialog, 107, DistDirectory() + "\\standard.ovc");
     EXPECT_EQ(CellPixel(dialog, grid, 1), sample);
 
     Press(dialog, IDOK);
