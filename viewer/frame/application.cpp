@@ -84,7 +84,7 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: blend depth, help, view (which stores the
+// reverse order of construction: colours, blend depth, help, view (which stores the
 // window rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {
