@@ -21,14 +21,6 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 class SourceParser {
 public:
     SourceParser(const std::string& sourceName, HelpDocument& document) : sourceName_(sourceName), document_(document)
@@ -183,7 +175,7 @@ bool SourceParser::TopicDirective(const std::string& name, const std::string& va
                 if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.')
                     return Fail(line_, "keyword \"" + keyword + "\": only letters, digits, spaces and '.'");
             for (const std::string& known : topic.keywords)
-                if (Lower(known) == Lower(keyword))
+                if (AsciiLowerCase(known) == AsciiLowerCase(keyword))
                     return Fail(line_, "keyword \"" + keyword + "\" is given twice for this topic");
             topic.keywords.push_back(keyword);
         }

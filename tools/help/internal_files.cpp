@@ -6,6 +6,7 @@
 
 #include "tools/help/btree.h"
 #include "tools/help/context_hash.h"
+#include "tools/help/text_encoding.h"
 #include "tools/help/topic_file.h"
 
 namespace {
@@ -67,15 +68,6 @@ void CheckOffsets(const HelpDocument& document, const std::vector<uint32_t>& top
 {
     if (topicOffsets.size() != document.topics.size())
         throw std::runtime_error("topic positions do not match the topics");
-}
-
-// Keywords are ordered and told apart without regard to case.
-std::string FoldCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 } // namespace
@@ -189,10 +181,11 @@ KeywordFiles KeywordIndex(const HelpDocument& document, const std::vector<uint32
         std::string text; // as first written
         std::vector<uint32_t> topics;
     };
-    std::map<std::string, Keyword> keywords; // by folded text
+    // Keywords are ordered and told apart without the case of their letters.
+    std::map<std::string, Keyword> keywords;
     for (size_t t = 0; t < document.topics.size(); ++t) {
         for (const std::string& text : document.topics[t].keywords) {
-            Keyword& keyword = keywords[FoldCase(text)];
+            Keyword& keyword = keywords[AsciiLowerCase(text)];
             if (keyword.text.empty())
                 keyword.text = text;
             keyword.topics.push_back(topicOffsets[t]);

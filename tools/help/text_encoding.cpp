@@ -81,3 +81,11 @@ bool Utf8ToWindows1252(const std::string& utf8, std::string& out, size_t& errorA
     }
     return true;
 }
+
+std::string AsciiLowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

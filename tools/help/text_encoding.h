@@ -8,3 +8,7 @@
 // character's position in errorAt, when the text is not valid UTF-8 or holds
 // a character that the code page cannot spell, or a control character.
 bool Utf8ToWindows1252(const std::string& utf8, std::string& out, size_t& errorAt);
+
+// The text with the ASCII letters A to Z made lower case; other bytes stay.
+// Context ids and keywords compare without the case of these letters.
+std::string AsciiLowerCase(std::string text);
