@@ -1,4 +1,6 @@
-// The help file that the build makes, read back by the independent reader:
+// The help file that the build makes (its path and those of the contents
+// file and the source come from the build), read back by the independent
+// reader:
 // its structure holds together, every topic can be reached, the context
 // hash finds every context of the source, context number 1 is the colour
 // topic, and the contents file names only topics that exist.
@@ -18,11 +20,8 @@
 
 namespace {
 
-std::string ReadText(const char* variable)
+std::string ReadText(const char* path)
 {
-    const char* path = std::getenv(variable);
-    if (!path)
-        return std::string();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -61,15 +60,15 @@ class GeneratedHelp : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string file = ReadText("ORVELA_HELP_FILE");
-        ASSERT_FALSE(file.empty()) << "ORVELA_HELP_FILE names no readable help file";
+        const std::string file = ReadText(ORVELA_HELP_FILE);
+        ASSERT_FALSE(file.empty()) << "no help file at " ORVELA_HELP_FILE;
         try {
             help_ = std::make_unique<hlp::HelpFile>(hlp::Bytes(file.begin(), file.end()));
         } catch (const hlp::FormatError& error) {
             FAIL() << "the help file does not read: " << error.what();
         }
-        contents_ = ReadText("ORVELA_HELP_CONTENTS");
-        source_ = ReadText("ORVELA_HELP_SOURCE");
+        contents_ = ReadText(ORVELA_HELP_CONTENTS);
+        source_ = ReadText(ORVELA_HELP_SOURCE);
     }
     static void TearDownTestSuite() { help_.reset(); }
 
