@@ -176,13 +176,15 @@ TEST_F(GeneratedHelp, TopicsFormOneBrowseSequenceWithTitlesAndFontsThatExist)
     }
 }
 
-TEST_F(GeneratedHelp, KeywordsLeadToTopicStarts)
+// Each keyword leads to one topic start: Wine's help program answers a
+// keyword of several topics with "count > 1 not supported yet".
+TEST_F(GeneratedHelp, EveryKeywordLeadsToTheStartOfOneTopic)
 {
     ASSERT_FALSE(Help().Keywords().empty());
     for (const hlp::Keyword& keyword : Help().Keywords()) {
         SCOPED_TRACE(keyword.text);
-        for (uint32_t offset : keyword.topics)
-            EXPECT_NE(Help().TopicAt(offset), nullptr);
+        ASSERT_EQ(keyword.topics.size(), 1u);
+        EXPECT_NE(Help().TopicAt(keyword.topics[0]), nullptr);
     }
 }
 

@@ -142,6 +142,7 @@ public:
             format_.U8(byte);
     }
     ByteWriter& Format() { return format_; }
+    const ByteWriter& Format() const { return format_; }
     const std::string& Strings() const { return text_; }
 
 private:
@@ -158,17 +159,16 @@ struct Record {
     uint32_t textLength = 0; // characters that the record adds to topic offsets
 };
 
-Record FinishTextRecord(uint8_t type, const Bytes& head, TextWriter& text, size_t topic)
+Record FinishTextRecord(const TextWriter& text, size_t topic)
 {
     Record record;
-    record.type = type;
+    record.type = kDisplayText;
     record.topic = topic;
     record.data2 = text.Strings();
     record.textLength = static_cast<uint32_t>(record.data2.size());
     ByteWriter data1;
     CompressedSignedLong(data1, static_cast<int32_t>(record.data2.size())); // size of the expanded text
     CompressedUnsignedShort(data1, record.textLength);
-    data1.Raw(head);
     data1.Raw(text.Format().Data());
     record.data1 = data1.Take();
     return record;
@@ -186,7 +186,7 @@ Record Paragraph(const SpanList& spans, uint16_t font, const ParagraphFormat& fo
     text.Spans(spans, font);
     text.Command({kEndOfParagraph});
     text.Command({kEndOfText});
-    return FinishTextRecord(kDisplayText, Bytes(), text, topic);
+    return FinishTextRecord(text, topic);
 }
 
 size_t PlainLength(const SpanList& spans)
@@ -199,8 +199,8 @@ size_t PlainLength(const SpanList& spans)
 
 // A table is laid out with tab stops: each row is a paragraph whose first
 // cells end at tabs and whose last cell wraps, hanging at the last stop.
-// Help programs differ in how they read the format's own table records;
-// tab stops they all show alike. Every column but the last is as wide as
+// Readers of the format disagree on the column layout of its own table
+// records; tab stops they all show alike. Every column but the last is as wide as
 // its longest cell (about 12 half points a character) plus a gap.
 ParagraphFormat TableFormat(const Block& table)
 {
@@ -233,7 +233,7 @@ Record TableRowRecord(const TableRow& row, const ParagraphFormat& format, size_t
     }
     text.Command({kEndOfParagraph});
     text.Command({kEndOfText});
-    return FinishTextRecord(kDisplayText, Bytes(), text, topic);
+    return FinishTextRecord(text, topic);
 }
 
 std::vector<Record> BuildRecords(const HelpDocument& document)
@@ -295,7 +295,7 @@ std::vector<Record> BuildRecords(const HelpDocument& document)
     TextWriter end;
     WriteParagraphFormat(end.Format(), ParagraphFormat());
     end.Command({kEndOfText});
-    records.push_back(FinishTextRecord(kDisplayText, Bytes(), end, document.topics.size() - 1));
+    records.push_back(FinishTextRecord(end, document.topics.size() - 1));
     return records;
 }
 
