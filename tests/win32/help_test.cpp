@@ -34,12 +34,6 @@ protected:
     void TearDown() override { EXPECT_TRUE(QuitHelp(kTimeout)) << "the help program had to be terminated"; }
 };
 
-// A message box of any process but this one and those given.
-MessageBoxInfo BoxOfProcess(DWORD processId, DWORD milliseconds)
-{
-    return WaitForMessageBox(processId, milliseconds);
-}
-
 TEST_F(HelpTest, HelpProgramOpensTheFileWithItsTitleWithoutAnErrorBox)
 {
     // The text placeholder that the file replaces shows what an unreadable
@@ -66,10 +60,10 @@ TEST_F(HelpTest, HelpProgramOpensTheFileWithItsTitleWithoutAnErrorBox)
             EXPECT_EQ(page.processId, help.Id());
             EXPECT_EQ(page.caption, kTitle);
             EXPECT_NE(page.text.find("What the landscape shows"), std::string::npos) << page.text;
-            EXPECT_EQ(BoxOfProcess(help.Id(), 1000).window, nullptr) << "an error box of the help program";
+            EXPECT_EQ(WaitForMessageBox(help.Id(), 1000).window, nullptr) << "an error box of the help program";
             PostMessageA(page.window, WM_CLOSE, 0, 0);
         } else {
-            const MessageBoxInfo box = BoxOfProcess(help.Id(), kTimeout);
+            const MessageBoxInfo box = WaitForMessageBox(help.Id(), kTimeout);
             ASSERT_NE(box.window, nullptr);
             EXPECT_NE(box.text.find("placeholder.hlp"), std::string::npos) << box.text;
             PressDialogButton(box.window, IDOK);
@@ -120,7 +114,7 @@ TEST_F(HelpTest, UnknownContextNumberOpensNoPageAndLeavesTheAnswerToTheHelpProgr
     const DWORD start = GetTickCount();
     bool answered = false;
     while (!answered && GetTickCount() - start < kTimeout) {
-        const MessageBoxInfo box = BoxOfProcess(page.processId, 0);
+        const MessageBoxInfo box = WaitForMessageBox(page.processId, 0);
         if (box.window) {
             std::printf("the help program's error box: %s\n", box.text.c_str());
             PressDialogButton(box.window, IDOK);
