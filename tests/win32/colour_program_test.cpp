@@ -2,7 +2,8 @@
 // shows the scheme; a colour changed through the system's own colour
 // chooser and accepted repaints the view and outlives the dialog and the
 // program; "&Backup" and "&Restore" go through the system's own file
-// dialogs. And the program file carries the scheme files' icon.
+// dialogs, "&Help" through the help program. And the program file carries
+// the scheme files' icon.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/help_viewer.h"
 #include "tests/win32/test_support.h"
 #include "viewer/base/settings.h"
 #include "viewer/colours/preview_grid.h"
@@ -282,7 +284,7 @@ TEST(ColoursInTheProgram, AColourChangedAcceptedAndBackedUpOutlivesCancelAndTheP
     EXPECT_EQ(ColourOf(stored.depthFill[2]), ColourOf(defaults.depthFill[2]));
 }
 
-TEST(ColoursInTheProgram, OkAfterRestoringTheSampleSchemeRepaintsTheViewInIt)
+TEST(ColoursInTheProgram, HelpOpensTheColourTopicAndOkAfterRestoringTheSampleRepaintsTheView)
 {
     const COLORREF earlier = RGB(30, 40, 250);
     Settings settings = DefaultSettings();
@@ -300,6 +302,13 @@ TEST(ColoursInTheProgram, OkAfterRestoringTheSampleSchemeRepaintsTheViewInIt)
 
     ThroughFileDialog(program, dialog, 107, DistDirectory() + "\\standard.ovc");
     EXPECT_EQ(CellPixel(dialog, grid, 1), sample);
+
+    // "&Help" opens the help file beside the program at the colour topic.
+    helpviewer::QuitHelp(kTimeout);
+    PressDialogButton(dialog, 105);
+    helpviewer::HelpWindow page = helpviewer::WaitForHelpPage("Colours and scheme files", kTimeout);
+    EXPECT_NE(page.window, nullptr);
+    EXPECT_TRUE(helpviewer::QuitHelp(kTimeout));
 
     Press(dialog, IDOK);
     ScreenCapture view = CaptureClient(program.view);
