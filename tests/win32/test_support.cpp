@@ -117,6 +117,11 @@ HWND WaitForWindow(DWORD processId, const char* className, const char* title, DW
     }
 }
 
+HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
+{
+    return WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", milliseconds);
+}
+
 MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)
 {
     MessageBoxInfo info;

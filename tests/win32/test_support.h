@@ -74,6 +74,12 @@ private:
     std::vector<MessageBoxInfo> boxes_;
 };
 
+// For a viewer started as a child process: its main window once it shows,
+// or null when none shows in the time. Tests that start orvel.exe wait
+// through this, so that whatever comes before the window is dealt with in
+// one place.
+HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds);
+
 // What the screen shows of a window, read back from the X server that Wine
 // draws to.
 struct ScreenCapture {

@@ -54,11 +54,12 @@ const Application::CommandRoute Application::kCommands[] = {
 };
 
 // Members are built in declaration order, which is also the order in which
-// they subscribe to WM_COMMAND: help, blend depth, then this object.
+// they subscribe to WM_COMMAND: help, blend depth, colours, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
-      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window)
+      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window),
+      colourCommand(*this)
 {
     treeChanged = false;
     depthLimit = initialDepthLimit;
@@ -83,7 +84,7 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: blend depth, help, view (which stores the
+// reverse order of construction: colours, blend depth, help, view (which stores the
 // window rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {
