@@ -55,7 +55,11 @@ public:
             registered = true;
         }
         g_frameRegistry = new MessageRegistry;
-        EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        {
+            // The start-up waits for its about box to be closed.
+            AboutBoxCloser closer;
+            EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        }
         app = g_currentApplication;
         Pump();
     }
@@ -661,6 +665,64 @@ TEST_F(ViewerTest, PopupCommandsOpenTheirMenusAtTheCursor)
     // The main popup holds the menu bar's five menus.
     EXPECT_EQ(GetMenuItemCount(app.mainPopupMenu), 5);
     EXPECT_EQ(GetSubMenu(app.mainPopupMenu, 0), GetSubMenu(app.mainMenu, 0));
+}
+
+// Waits for this process's about box, lets it type a few letters of the
+// author's name, notes what it sees and closes the box with "OK".
+struct AboutWatcher {
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    std::string typed;
+    HANDLE thread;
+
+    AboutWatcher() { thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr); }
+    ~AboutWatcher()
+    {
+        WaitForSingleObject(thread, 20000);
+        CloseHandle(thread);
+    }
+    static DWORD WINAPI Watch(void* parameter)
+    {
+        auto* self = static_cast<AboutWatcher*>(parameter);
+        HWND box = nullptr;
+        for (int i = 0; i < 400 && !(box = FindAboutBox(GetCurrentProcessId())); ++i)
+            Sleep(20);
+        if (!box)
+            return 0;
+        char text[64] = {};
+        for (int i = 0; i < 400 && GetDlgItemTextA(box, IDC_ABOUT_AUTHOR, text, sizeof text) < 3; ++i)
+            Sleep(20);
+        self->box = box;
+        self->owner = GetWindow(box, GW_OWNER);
+        self->ownerEnabled = IsWindowEnabled(self->owner) != FALSE;
+        self->typed = text;
+        CloseAboutBox(box);
+        return 0;
+    }
+};
+
+TEST_F(ViewerTest, AboutCommandShowsTheBoxAndTheWindowWorksOnAfterAnEarlyClose)
+{
+    RunningViewer viewer;
+    Application& app = *viewer.app;
+    AboutWatcher watcher;
+    viewer.Command(IDM_ABOUT); // returns once the box is closed
+    WaitForSingleObject(watcher.thread, 20000);
+    ASSERT_NE(watcher.box, nullptr);
+    EXPECT_EQ(watcher.owner, g_mainWindow);
+    EXPECT_FALSE(watcher.ownerEnabled) << "modal over the main window";
+    EXPECT_GE(watcher.typed.size(), 3u);
+    EXPECT_LT(watcher.typed.size(), 8u) << "closed in the middle of the name";
+    EXPECT_FALSE(IsWindow(watcher.box));
+
+    // The window is usable again and nothing of the box comes back.
+    EXPECT_TRUE(IsWindowEnabled(g_mainWindow));
+    viewer.Command(IDM_BLEND_0 + 3);
+    EXPECT_EQ(app.blendDepth, 3);
+    Pump(600);
+    EXPECT_EQ(FindAboutBox(GetCurrentProcessId()), nullptr);
+    EXPECT_EQ(g_currentApplication, &app);
 }
 
 TEST_F(ViewerTest, MenuAndToolbarAreNeverBothHidden)
