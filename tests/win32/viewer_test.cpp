@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/win32/test_support.h"
@@ -667,54 +668,47 @@ TEST_F(ViewerTest, PopupCommandsOpenTheirMenusAtTheCursor)
     EXPECT_EQ(GetSubMenu(app.mainPopupMenu, 0), GetSubMenu(app.mainMenu, 0));
 }
 
-// Waits for this process's about box, lets it type a few letters of the
-// author's name, notes what it sees and closes the box with "OK".
-struct AboutWatcher {
+// What a side thread saw of this process's about box: it waits for the
+// box, lets it type a few letters of the author's name and closes it with
+// "OK".
+struct AboutSighting {
     HWND box = nullptr;
     HWND owner = nullptr;
     bool ownerEnabled = true;
     std::string typed;
-    HANDLE thread;
-
-    AboutWatcher() { thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr); }
-    ~AboutWatcher()
-    {
-        WaitForSingleObject(thread, 20000);
-        CloseHandle(thread);
-    }
-    static DWORD WINAPI Watch(void* parameter)
-    {
-        auto* self = static_cast<AboutWatcher*>(parameter);
-        HWND box = nullptr;
-        for (int i = 0; i < 400 && !(box = FindAboutBox(GetCurrentProcessId())); ++i)
-            Sleep(20);
-        if (!box)
-            return 0;
-        char text[64] = {};
-        for (int i = 0; i < 400 && GetDlgItemTextA(box, IDC_ABOUT_AUTHOR, text, sizeof text) < 3; ++i)
-            Sleep(20);
-        self->box = box;
-        self->owner = GetWindow(box, GW_OWNER);
-        self->ownerEnabled = IsWindowEnabled(self->owner) != FALSE;
-        self->typed = text;
-        CloseAboutBox(box);
-        return 0;
-    }
 };
+
+AboutSighting CloseAboutBoxWhileTyping()
+{
+    AboutSighting seen;
+    for (int i = 0; i < 400 && !(seen.box = FindAboutBox(GetCurrentProcessId())); ++i)
+        Sleep(20);
+    if (!seen.box)
+        return seen;
+    char text[64] = {};
+    for (int i = 0; i < 400 && GetDlgItemTextA(seen.box, IDC_ABOUT_AUTHOR, text, sizeof text) < 3; ++i)
+        Sleep(20);
+    seen.owner = GetWindow(seen.box, GW_OWNER);
+    seen.ownerEnabled = IsWindowEnabled(seen.owner) != FALSE;
+    seen.typed = text;
+    CloseAboutBox(seen.box);
+    return seen;
+}
 
 TEST_F(ViewerTest, AboutCommandShowsTheBoxAndTheWindowWorksOnAfterAnEarlyClose)
 {
     RunningViewer viewer;
     Application& app = *viewer.app;
-    AboutWatcher watcher;
+    AboutSighting seen;
+    std::thread watcher([&seen] { seen = CloseAboutBoxWhileTyping(); });
     viewer.Command(IDM_ABOUT); // returns once the box is closed
-    WaitForSingleObject(watcher.thread, 20000);
-    ASSERT_NE(watcher.box, nullptr);
-    EXPECT_EQ(watcher.owner, g_mainWindow);
-    EXPECT_FALSE(watcher.ownerEnabled) << "modal over the main window";
-    EXPECT_GE(watcher.typed.size(), 3u);
-    EXPECT_LT(watcher.typed.size(), 8u) << "closed in the middle of the name";
-    EXPECT_FALSE(IsWindow(watcher.box));
+    watcher.join();
+    ASSERT_NE(seen.box, nullptr);
+    EXPECT_EQ(seen.owner, g_mainWindow);
+    EXPECT_FALSE(seen.ownerEnabled) << "modal over the main window";
+    EXPECT_GE(seen.typed.size(), 3u);
+    EXPECT_LT(seen.typed.size(), 8u) << "closed in the middle of the name";
+    EXPECT_FALSE(IsWindow(seen.box));
 
     // The window is usable again and nothing of the box comes back.
     EXPECT_TRUE(IsWindowEnabled(g_mainWindow));
