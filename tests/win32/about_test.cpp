@@ -349,18 +349,16 @@ TEST(AboutBox, TypesTheLinesInTurnWithAClickPerVisibleLetter)
         EXPECT_TRUE(click.sameAsFile) << "the click is the whole of click.wav";
         EXPECT_EQ(click.wave, player.clicks[0].wave) << "read once per showing";
     }
-    // The paces: 200 ms a letter for the names; "presents" at 120 ms a
-    // letter lies between them. Lower bounds with a little slack for the
-    // timer's grain, upper ones loose for a busy machine.
-    DWORD authorSpan = player.clicks[author.size() - 1].at - player.clicks[0].at;
-    DWORD presentsGap = player.clicks[author.size()].at - player.clicks[author.size() - 1].at;
-    DWORD productSpan = player.clicks.back().at - player.clicks[author.size()].at;
-    EXPECT_GE(authorSpan, 7 * 200u - 100);
-    EXPECT_LE(authorSpan, 3 * 7 * 200u);
-    EXPECT_GE(presentsGap, 8 * 120u + 200 - 100);
-    EXPECT_LE(presentsGap, 3 * (8 * 120u + 200));
-    EXPECT_GE(productSpan, 5 * 200u - 100);
-    EXPECT_LE(productSpan, 3 * 5 * 200u);
+    // The paces: 200 ms a letter for the names, 120 ms for "presents". A
+    // line's timer starts when the line before is done and never ticks
+    // early, so these are firm lower bounds; the upper ones are loose, for
+    // a busy machine.
+    DWORD authorDone = player.clicks[author.size() - 1].at - watch.start;
+    DWORD productDone = player.clicks.back().at - player.clicks[author.size() - 1].at;
+    EXPECT_GE(authorDone, 8 * 200u - 50);
+    EXPECT_LE(authorDone, 3 * 8 * 200u + 1000);
+    EXPECT_GE(productDone, 8 * 120u + 6 * 200u - 50);
+    EXPECT_LE(productDone, 3 * (8 * 120u + 6 * 200u));
 
     // Every moment seen shows prefixes, each line only after the one before
     // is complete, and the version only after the product name.

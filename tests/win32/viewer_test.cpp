@@ -60,6 +60,7 @@ public:
             // The start-up waits for its about box to be closed.
             AboutBoxCloser closer;
             EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+            EXPECT_EQ(closer.Closed(), 1);
         }
         app = g_currentApplication;
         Pump();
