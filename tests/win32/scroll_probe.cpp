@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/win32/test_support.h"
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
 #include "viewer/frame/application.h"
@@ -194,6 +195,9 @@ int main(int argc, char** argv)
     } else {
         return 2;
     }
+    // The start-up about box is closed from here, so that the probe runs by
+    // itself, by hand or many at once.
+    testsupport::AboutBoxCloser closer;
     // A thread timer runs in the viewer's own message loop.
     SetTimer(nullptr, 0, 10, action);
     int result = RunViewer(GetModuleHandleA(nullptr), SW_SHOWNORMAL);

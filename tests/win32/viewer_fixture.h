@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/test_support.h"
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
 #include "viewer/base/settings.h"
@@ -63,7 +64,12 @@ public:
             registered = true;
         }
         g_frameRegistry = new MessageRegistry;
-        EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        {
+            // The start-up waits for its about box to be closed.
+            testsupport::AboutBoxCloser closer;
+            EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+            EXPECT_EQ(closer.Closed(), 1);
+        }
         app = g_currentApplication;
         Pump();
         if (app)

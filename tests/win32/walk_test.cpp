@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -722,31 +723,56 @@ TEST_F(ScrolledWalkTest, TheThumbIsFollowedPast32767Pixels)
     EXPECT_EQ(ScrollBar(view.window, SB_VERT).nPos, last);
 }
 
+// Until the child's about box or main window shows, or it has ended. By
+// then it has read its key click, which it opens for itself alone: two
+// viewers starting at the same moment would fail to read it.
+bool WaitUntilStarted(const ChildProcess& child, DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        if (FindAboutBox(child.Id()) || WaitForWindow(child.Id(), "orvelclass", nullptr, 0) ||
+            WaitForSingleObject(child.Handle(), 0) == WAIT_OBJECT_0)
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 // Closing the viewer during a glide, a hundred times: each process must end
 // by itself with exit code 0. The worker never waits for the window's
 // thread, so the close, which waits for the worker, cannot hang. The probe
 // keeps the window's thread busy for up to 12 ms as the close begins, while
 // the worker goes on; a worker that scrolled the window itself hung in 13 of
-// 30 such runs. Four run at a time: under Wine without a window manager each
-// close waits 2 s for the window to be withdrawn.
+// 30 such runs. Five run at a time: under Wine without a window manager
+// the about box and the main window each wait 2 s to be withdrawn.
 TEST(CloseDuringGlide, EndsCleanlyEveryTime)
 {
     const std::string probe = ModuleDirectory() + "\\scroll_probe.exe";
     const int kRuns = 100;
-    const int kAtOnce = 4;
-    for (int first = 0; first < kRuns; first += kAtOnce) {
-        ChildProcess children[kAtOnce];
-        for (int i = 0; i < kAtOnce; ++i) {
-            SCOPED_TRACE(first + i);
-            ASSERT_NE(StartViewer(children[i], probe, "close " + std::to_string(first + i), 20000), nullptr);
-        }
-        for (int i = 0; i < kAtOnce; ++i) {
-            SCOPED_TRACE(first + i);
-            DWORD exitCode = 99;
-            ASSERT_TRUE(children[i].Wait(20000, &exitCode)) << "hung";
-            EXPECT_EQ(exitCode, 0u);
-        }
+    const size_t kAtOnce = 5;
+    struct Run {
+        int number;
+        std::unique_ptr<ChildProcess> child;
+    };
+    std::deque<Run> running;
+    auto finishOldest = [&running] {
+        Run& run = running.front();
+        SCOPED_TRACE(run.number);
+        DWORD exitCode = 99;
+        EXPECT_TRUE(run.child->Wait(30000, &exitCode)) << "hung";
+        EXPECT_EQ(exitCode, 0u);
+        running.pop_front();
+    };
+    for (int number = 0; number < kRuns; ++number) {
+        if (running.size() == kAtOnce)
+            finishOldest();
+        SCOPED_TRACE(number);
+        running.push_back({number, std::make_unique<ChildProcess>()});
+        ASSERT_TRUE(running.back().child->Start(probe, "close " + std::to_string(number)));
+        ASSERT_TRUE(WaitUntilStarted(*running.back().child, 20000));
     }
+    while (!running.empty())
+        finishOldest();
 }
 
 } // namespace

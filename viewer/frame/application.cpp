@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/list.h"
+#include "viewer/about/about_box.h"
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
 #include "viewer/base/wait_cursor.h"
@@ -54,13 +55,16 @@ const Application::CommandRoute Application::kCommands[] = {
 };
 
 // Members are built in declaration order, which is also the order in which
-// they subscribe to WM_COMMAND: help, blend depth, then this object.
+// they subscribe to WM_COMMAND: help, blend depth, colours, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
       drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window),
-      dragTracker(view), walker(*this, drawing, settings, g_frameRegistry, view.registry)
+      colourCommand(*this), dragTracker(view), walker(*this, drawing, settings, g_frameRegistry, view.registry)
 {
+    // The about box comes up before any drive is read and while the main
+    // window is still hidden.
+    ShowAbout(mainWindow, g_instance, programDirectory);
     treeChanged = false;
     depthLimit = initialDepthLimit;
     searchSteps = initialSearchSteps;
@@ -84,9 +88,9 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: walker, drag tracker, blend depth, help,
-// view (which stops the scroll worker and stores the window rectangle),
-// toolbar, then the settings are saved.
+// reverse order of construction: walker, drag tracker, colours, blend depth,
+// help, view (which stops the scroll worker and stores the window
+// rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {
     for (int32_t i = 0; i < driveCount; ++i)

@@ -8,6 +8,7 @@
 
 #include "viewer/base/settings.h"
 #include "viewer/frame/blend_depth.h"
+#include "viewer/frame/colour_command.h"
 #include "viewer/frame/help_commands.h"
 #include "viewer/frame/toolbar.h"
 #include "viewer/frame/tree_walker.h"
@@ -61,6 +62,7 @@ public:
     BoxDrawing drawing;
     HelpCommands help;
     BlendDepthSetting blendSetting;
+    ColourCommand colourCommand;
     // The drag tracker sees every press of the view before the click
     // handlers: before the walker's double-clicks and this object's clicks.
     DragTracker dragTracker;
