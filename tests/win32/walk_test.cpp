@@ -742,8 +742,8 @@ bool WaitUntilStarted(const ChildProcess& child, DWORD milliseconds)
 // by itself with exit code 0. The worker never waits for the window's
 // thread, so the close, which waits for the worker, cannot hang. The probe
 // keeps the window's thread busy for up to 12 ms as the close begins, while
-// the worker goes on; a worker that scrolled the window itself hung in 13 of
-// 30 such runs. Five run at a time: under Wine without a window manager
+// the worker goes on; a worker that scrolled the window itself hung in 8 of
+// 20 such runs. Five run at a time: under Wine without a window manager
 // the about box and the main window each wait 2 s to be withdrawn.
 TEST(CloseDuringGlide, EndsCleanlyEveryTime)
 {
