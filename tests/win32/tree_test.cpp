@@ -161,6 +161,9 @@ protected:
         temp_ = temp;
         static int serial = 0;
         base = temp_ + "orvela-tree-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+        // Wine reuses process ids: a run that was killed may have left this
+        // folder behind.
+        RemoveTree(base, true);
         MakeFolder(base);
     }
     void TearDown() override
