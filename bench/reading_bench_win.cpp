@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/measuring_host.h"
 #include "tests/win32/test_support.h"
 #include "viewer/base/registry.h"
 #include "viewer/frame/application.h"
@@ -49,37 +50,7 @@ LARGE_INTEGER Now()
     return now;
 }
 
-// Measures names as the viewer's canvas does: ANSI_VAR_FONT on a memory DC.
-class BenchHost : public TreeHost {
-public:
-    BenchHost() : context_(CreateCompatibleDC(nullptr))
-    {
-        previousFont_ = SelectObject(context_, GetStockObject(ANSI_VAR_FONT));
-        TEXTMETRICA font;
-        GetTextMetricsA(context_, &font);
-        SetTextHeight(font.tmHeight);
-    }
-    ~BenchHost() override
-    {
-        SelectObject(context_, previousFont_);
-        DeleteDC(context_);
-    }
-    BenchHost(const BenchHost&) = delete;
-    BenchHost& operator=(const BenchHost&) = delete;
-
-    int32_t NameWidth(const char* name) override
-    {
-        SIZE size = {0, 0};
-        GetTextExtentPoint32A(context_, name, lstrlenA(name), &size);
-        return size.cx;
-    }
-    const char* CurrentDriveRoot() const override { return "C:\\"; }
-    void ShowExclamation(const char* text) override { std::printf("message: %s\n", text); }
-
-private:
-    HDC context_;
-    HGDIOBJ previousFont_;
-};
+using BenchHost = testsupport::MeasuringHost;
 
 int32_t CountNodes(const DirectoryNode& node)
 {
@@ -295,7 +266,8 @@ struct WindowSearch {
 
 // The process's visible window of the class: a top-level one or a child of
 // one (the viewer's tree is drawn in its view window; the toolbar beside it
-// holds the same colour).
+// holds the same colour). Searched on every poll without a pause, unlike
+// the tests' window search, so that the time is not rounded up.
 BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter)
 {
     WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/measuring_host.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/tree_host.h"
 
@@ -22,42 +23,7 @@ namespace {
 // dialog, so a fault fails the test instead of hanging it.
 const UINT kPreviousErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 
-// Measures names as the viewer does: ANSI_VAR_FONT on a memory DC.
-class TestHost : public TreeHost {
-public:
-    TestHost() : context_(CreateCompatibleDC(nullptr))
-    {
-        previousFont_ = SelectObject(context_, GetStockObject(ANSI_VAR_FONT));
-        TEXTMETRICA font;
-        GetTextMetricsA(context_, &font);
-        SetTextHeight(font.tmHeight);
-    }
-    ~TestHost() override
-    {
-        SelectObject(context_, previousFont_);
-        DeleteDC(context_);
-    }
-
-    int32_t NameWidth(const char* name) override
-    {
-        SIZE size = {0, 0};
-        GetTextExtentPoint32A(context_, name, lstrlenA(name), &size);
-        return size.cx;
-    }
-    const char* CurrentDriveRoot() const override { return driveRoot.c_str(); }
-    void ShowExclamation(const char* text) override { messages.push_back(text); }
-    void RedisplayTree() override { ++redisplays; }
-    void RefreshWindow() override { ++refreshes; }
-
-    std::string driveRoot = "C:\\";
-    std::vector<std::string> messages;
-    int redisplays = 0;
-    int refreshes = 0;
-
-private:
-    HDC context_;
-    HGDIOBJ previousFont_;
-};
+using TestHost = testsupport::MeasuringHost;
 
 // "\\?\" keeps names exactly as given (trailing dots and blanks stay), and
 // with the wide calls lets paths pass the ANSI limit.
