@@ -60,6 +60,20 @@ bench() {
 }
 milliseconds() { sed -n 's/^\([0-9.]*\) ms.*/\1/p' | head -n 1; }
 
+# Median, minimum and maximum of each tool's times (lines "tool ms").
+summarize() {
+    awk '
+        { times[$1] = times[$1] " " $2 }
+        END {
+            for (tool in times) {
+                n = split(times[tool], t, " ")
+                for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (t[j] < t[i]) { x = t[i]; t[i] = t[j]; t[j] = x }
+                median = n % 2 ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2
+                printf "   %-9s median %8.1f ms  min %8.1f  max %8.1f  (%d runs:%s)\n", tool, median, t[1], t[n], n, times[tool]
+            }
+        }' "$1" | sort
+}
+
 tree=$trees/t20000
 tree_w=$(windows "$tree")
 : > "$work/times"
@@ -88,24 +102,16 @@ for list in reader direct cmd; do
         echo "   $list: a DIFFERENT tree ($(wc -l < "$work/$list.sorted") folders)"
     fi
 done
-awk '
-    { times[$1] = times[$1] " " $2 }
-    END {
-        for (tool in times) {
-            n = split(times[tool], t, " ")
-            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (t[j] < t[i]) { x = t[i]; t[i] = t[j]; t[j] = x }
-            median = n % 2 ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2
-            printf "   %-9s median %8.1f ms  min %8.1f  max %8.1f  (%d runs:%s)\n", tool, median, t[1], t[n], n, times[tool]
-        }
-    }' "$work/times" | sort
+summarize "$work/times"
 
 echo "== heap, 100,000 folders"
 bench memory "$(windows "$trees/t100000")" | sed 's/^/   /'
 
-echo "== start-up to the first painted tree (ms)"
-bench startup "$rounds" "$(windows "$root/build/win32/dist/orvel.exe")" genvclass \
+echo "== start-up to the first painted tree, $((rounds * 3)) runs each"
+bench startup "$((rounds * 3))" "$(windows "$root/build/win32/dist/orvel.exe")" genvclass \
     "$(windows "$bin/trivial_window.exe")" OrvelaTrivialWindow \
-    | sed 's/^/   /'
+    | sed -n 's/.*\\\([a-z_]*\)\.exe \([-0-9.]*\) ms$/\1 \2/p' > "$work/startup"
+summarize "$work/startup"
 
 echo "== the canvas, trees of 7 subfolders a folder"
 largest=$(bench canvas 7 | tail -n 1)
