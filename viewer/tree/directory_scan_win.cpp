@@ -72,7 +72,8 @@ private:
 };
 
 // False when the path cannot be read back: Wine lets SetCurrentDirectoryA
-// go below the ANSI path limit and then cannot report the path.
+// enter a folder whose path is longer than the ANSI calls allow, and then
+// cannot report that path.
 bool CurrentDirectory(std::string* path)
 {
     char buffer[2 * MAX_PATH];
