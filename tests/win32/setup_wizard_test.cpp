@@ -159,7 +159,9 @@ protected:
             if (processId == GetCurrentProcessId())
                 continue;
             HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
-            if (ClassName(window) == "orvelclass" && process) {
+            // While the viewer's about box is up, its main window is hidden.
+            bool viewer = ClassName(window) == "orvelclass" || window == FindAboutBox(processId);
+            if (viewer && process) {
                 TerminateProcess(process, 0);
                 WaitForSingleObject(process, kTimeout);
             } else {

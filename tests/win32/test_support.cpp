@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "viewer/resources/resource.h"
+
 namespace testsupport {
 
 std::string ModuleDirectory()
@@ -169,6 +171,77 @@ DWORD WINAPI BoxAnswerer::Watch(void* parameter)
             // Wait for it to go, so it is not recorded twice.
             for (int i = 0; i < 200 && IsWindow(box.window); ++i)
                 Sleep(10);
+        }
+        Sleep(20);
+    }
+    return 0;
+}
+
+namespace {
+
+BOOL CALLBACK MatchAboutBox(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<Search*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || ClassName(window) != "#32770")
+        return TRUE;
+    if (!GetDlgItem(window, IDC_ABOUT_AUTHOR) || !GetDlgItem(window, IDC_ABOUT_VERSION))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindAboutBox(DWORD processId)
+{
+    Search search = {processId, nullptr, nullptr, nullptr};
+    EnumWindows(MatchAboutBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool CloseAboutBox(HWND box)
+{
+    PressDialogButton(box, IDOK);
+    for (int i = 0; i < 500 && IsWindow(box); ++i)
+        Sleep(10);
+    return !IsWindow(box);
+}
+
+HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND main = WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", 0))
+            return main;
+        if (HWND box = FindAboutBox(processId))
+            CloseAboutBox(box);
+        if (GetTickCount() - start > milliseconds)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
+AboutBoxCloser::AboutBoxCloser()
+{
+    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+AboutBoxCloser::~AboutBoxCloser()
+{
+    InterlockedExchange(&stop_, 1);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+}
+
+DWORD WINAPI AboutBoxCloser::Watch(void* parameter)
+{
+    auto* self = static_cast<AboutBoxCloser*>(parameter);
+    while (!self->stop_) {
+        if (HWND box = FindAboutBox(GetCurrentProcessId())) {
+            InterlockedIncrement(&self->closed_);
+            CloseAboutBox(box);
         }
         Sleep(20);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/list.h"
+#include "viewer/about/about_box.h"
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
 #include "viewer/base/wait_cursor.h"
@@ -54,12 +55,16 @@ const Application::CommandRoute Application::kCommands[] = {
 };
 
 // Members are built in declaration order, which is also the order in which
-// they subscribe to WM_COMMAND: help, blend depth, then this object.
+// they subscribe to WM_COMMAND: help, blend depth, colours, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
-      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window)
+      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window),
+      colourCommand(*this)
 {
+    // The about box comes up before any drive is read and while the main
+    // window is still hidden.
+    ShowAbout(mainWindow, g_instance, programDirectory);
     treeChanged = false;
     depthLimit = initialDepthLimit;
     searchSteps = initialSearchSteps;
@@ -83,7 +88,7 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: blend depth, help, view (which stores the
+// reverse order of construction: colours, blend depth, help, view (which stores the
 // window rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {

@@ -8,6 +8,7 @@
 
 #include "viewer/base/settings.h"
 #include "viewer/frame/blend_depth.h"
+#include "viewer/frame/colour_command.h"
 #include "viewer/frame/help_commands.h"
 #include "viewer/frame/toolbar.h"
 #include "viewer/tree/tree_host.h"
@@ -59,6 +60,7 @@ public:
     BoxDrawing drawing;
     HelpCommands help;
     BlendDepthSetting blendSetting;
+    ColourCommand colourCommand;
     bool menuVisible = false;
     bool toolbarVisible = false;
     HMENU mainPopupMenu = nullptr;

@@ -6,6 +6,17 @@
 #define IDR_ACCELERATORS 4
 #define IDB_TOOLBAR 5
 
+// The colour-scheme file's document icon, the program's second icon.
+#define IDI_SCHEME_FILE 2
+
+// The colour dialog and its controls.
+#define IDD_COLOURS 7
+#define IDC_COLOURS_PREVIEW 103
+#define IDC_COLOURS_ACCEPT 104
+#define IDC_COLOURS_HELP 105
+#define IDC_COLOURS_BACKUP 106
+#define IDC_COLOURS_RESTORE 107
+
 #define IDM_EXIT 101
 #define IDM_REFRESH 102
 #define IDM_DRIVE_PLACEHOLDER 104
@@ -28,3 +39,9 @@
 #define IDM_CONFIG_COLOURS 147
 #define IDM_DRIVE_FIRST 1000
 #define IDM_DRIVE_LAST 1999
+
+#define IDD_ABOUT 8
+#define IDC_ABOUT_AUTHOR 108
+#define IDC_ABOUT_PRODUCT 109
+#define IDC_ABOUT_PRESENTS 110
+#define IDC_ABOUT_VERSION 111
