@@ -351,11 +351,19 @@ void WipeScreen()
         DispatchMessageA(&message);
 }
 
-// Process start to the first frame that shows the fill; -1 when none
-// does within the time.
-double TimeToFirstTree(const std::string& program, const std::string& className)
+struct StartupTimes {
+    double tree = -1;     // process start to the first frame with the root box
+    double boxShown = -1; // ... to the about box, when one came up
+    double boxGone = -1;  // ... to the about box closed again
+};
+
+// Process start to the first frame that shows the fill. The viewer's
+// start-up waits on its about box: it is closed as soon as it shows, as
+// if the user pressed "OK" at once.
+StartupTimes TimeToFirstTree(const std::string& program, const std::string& className)
 {
     WipeScreen();
+    StartupTimes times;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -364,14 +372,19 @@ double TimeToFirstTree(const std::string& program, const std::string& className)
     buffer.push_back('\0');
     LARGE_INTEGER start = Now();
     if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
-    double elapsed = -1;
+        return times;
     WindowSearch search = {process.dwProcessId, className.c_str(), nullptr};
     while (Milliseconds(start, Now()) < 30000) {
+        if (HWND box = testsupport::FindAboutBox(process.dwProcessId)) {
+            if (times.boxShown < 0)
+                times.boxShown = Milliseconds(start, Now());
+            testsupport::CloseAboutBox(box);
+            times.boxGone = Milliseconds(start, Now());
+        }
         if (!search.found)
             EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
         if (search.found && ShowsRootFill(search.found)) {
-            elapsed = Milliseconds(start, Now());
+            times.tree = Milliseconds(start, Now());
             break;
         }
         Sleep(1);
@@ -382,15 +395,24 @@ double TimeToFirstTree(const std::string& program, const std::string& className)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return elapsed;
+    return times;
 }
 
 // programs: pairs of a program and the class of the window it paints in.
+// One line a time: the program's name, what was timed, milliseconds.
 int Startup(int runs, const std::vector<std::string>& programs)
 {
     for (int run = 0; run < runs; ++run) {
-        for (size_t i = 0; i + 1 < programs.size(); i += 2)
-            std::printf("%s %.1f ms\n", programs[i].c_str(), TimeToFirstTree(programs[i], programs[i + 1]));
+        for (size_t i = 0; i + 1 < programs.size(); i += 2) {
+            std::string name = programs[i].substr(programs[i].find_last_of("\\/") + 1);
+            name = name.substr(0, name.find('.'));
+            StartupTimes times = TimeToFirstTree(programs[i], programs[i + 1]);
+            std::printf("%s-tree %.1f\n", name.c_str(), times.tree);
+            if (times.boxShown >= 0) {
+                std::printf("%s-about-box %.1f\n", name.c_str(), times.boxShown);
+                std::printf("%s-tree-after-box %.1f\n", name.c_str(), times.tree - times.boxGone);
+            }
+        }
         std::fflush(stdout);
     }
     return 0;
@@ -475,8 +497,11 @@ int Viewer(const char* folderName)
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterViewerClasses(instance);
     g_frameRegistry = new MessageRegistry;
-    if (!CreateMainWindow(instance, SW_SHOWNORMAL))
-        return 1;
+    {
+        testsupport::AboutBoxCloser closer;
+        if (!CreateMainWindow(instance, SW_SHOWNORMAL))
+            return 1;
+    }
     Application& app = *g_currentApplication;
     DirectoryNode* folder = nullptr;
     for (int32_t i = 0; i < app.rootNode->childCount; ++i)

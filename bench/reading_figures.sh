@@ -107,10 +107,9 @@ summarize "$work/times"
 echo "== heap, 100,000 folders"
 bench memory "$(windows "$trees/t100000")" | sed 's/^/   /'
 
-echo "== start-up to the first painted tree, $((rounds * 3)) runs each"
+echo "== start-up to the first painted tree, $((rounds * 3)) runs each (the about box closed at once)"
 bench startup "$((rounds * 3))" "$(windows "$root/build/win32/dist/orvel.exe")" genvclass \
-    "$(windows "$bin/trivial_window.exe")" OrvelaTrivialWindow \
-    | sed -n 's/.*\\\([a-z_]*\)\.exe \([-0-9.]*\) ms$/\1 \2/p' > "$work/startup"
+    "$(windows "$bin/trivial_window.exe")" OrvelaTrivialWindow > "$work/startup"
 summarize "$work/startup"
 
 echo "== the canvas, trees of 7 subfolders a folder"
