@@ -136,32 +136,51 @@ std::set<HWND> TopLevelWindows()
 HWND WaitForTopLevel(const char* className, const char* title, DWORD milliseconds)
 {
     DWORD start = GetTickCount();
-    HWND window = nullptr;
-    while (!(window = FindWindowA(className, title)) && GetTickCount() - start < milliseconds)
+    for (;;) {
+        HWND window = FindWindowA(className, title);
+        if (window && IsWindowVisible(window))
+            return window;
+        if (GetTickCount() - start > milliseconds)
+            return nullptr;
         Sleep(100);
-    return window;
+    }
 }
 
 void CloseNewWindows(const std::set<HWND>& before, bool closeViewerNormally)
 {
-    for (HWND window : TopLevelWindows()) {
-        if (before.count(window) || !IsWindowVisible(window))
-            continue;
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId == GetCurrentProcessId())
-            continue;
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
-        if (ClassName(window) == "orvelclass" && process && !closeViewerNormally) {
-            TerminateProcess(process, 0);
-            WaitForSingleObject(process, kWizardTimeout);
-        } else {
-            PostMessageA(window, WM_CLOSE, 0, 0);
+    // Closing the viewer may leave its Explorer window, which may not have
+    // been shown yet: rounds until nothing new is left.
+    for (int round = 0; round < 5; ++round) {
+        bool closed = false;
+        for (HWND window : TopLevelWindows()) {
+            if (before.count(window) || !IsWindow(window))
+                continue;
+            // A folder window may not be shown yet.
+            const std::string className = ClassName(window);
+            bool folderWindow = className == "CabinetWClass" || className == "ExplorerWClass";
+            if (!IsWindowVisible(window) && !folderWindow)
+                continue;
+            DWORD processId = 0;
+            GetWindowThreadProcessId(window, &processId);
+            if (processId == GetCurrentProcessId())
+                continue;
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+            bool viewer = className == "orvelclass";
+            if (viewer && process && !closeViewerNormally) {
+                TerminateProcess(process, 0);
+                WaitForSingleObject(process, kWizardTimeout);
+            } else {
+                PostMessageA(window, WM_CLOSE, 0, 0);
+                if (process)
+                    WaitForSingleObject(process, viewer ? kWizardTimeout : 5000);
+            }
             if (process)
-                WaitForSingleObject(process, ClassName(window) == "orvelclass" ? kWizardTimeout : 5000);
+                CloseHandle(process);
+            closed = true;
         }
-        if (process)
-            CloseHandle(process);
+        if (!closed)
+            return;
+        Sleep(500);
     }
 }
 
@@ -234,10 +253,14 @@ bool WizardDriver::EndsCleanly()
     return process_ && process_->Wait(kWizardTimeout, &exitCode) && exitCode == 0;
 }
 
-bool WizardDriver::InstallWithDefaults()
+bool WizardDriver::InstallWithDefaults(bool startViewer)
 {
     HWND sheet = WaitForSheet();
-    if (!sheet || !WalkTo(sheet, Page::Ready) || !Press(sheet, kFinishButton))
+    if (!sheet || !WalkTo(sheet, Page::Options))
+        return false;
+    if (!startViewer)
+        SendDlgItemMessageA(CurrentPage(sheet), 105, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (!Press(sheet, kNextButton) || !WaitForPage(sheet, Page::Ready) || !Press(sheet, kFinishButton))
         return false;
     MessageBoxInfo done = WaitForBox(ProcessId(), "Orvela Setup");
     return done.text == "Installation completed!" && Answer(done, IDOK) && EndsCleanly();

@@ -37,11 +37,12 @@ testsupport::MessageBoxInfo WaitForBox(DWORD processId, const char* caption, DWO
 bool Answer(const testsupport::MessageBoxInfo& box, int button);
 
 std::set<HWND> TopLevelWindows();
+// A visible top-level window of any process; null when none came in time.
 HWND WaitForTopLevel(const char* className, const char* title, DWORD milliseconds = kWizardTimeout);
-// Closes the visible top-level windows of other processes that were not
-// there before (the viewer and the folder window that an installation
-// starts) and waits for their processes. The viewer is ended at once, or
-// asked to close so that it writes its settings.
+// Closes the top-level windows of other processes that were not there
+// before (the viewer, its Explorer window and the folder window that an
+// installation opens) and waits for their processes. The viewer is ended at
+// once, or asked to close so that it writes its settings.
 void CloseNewWindows(const std::set<HWND>& before, bool closeViewerNormally);
 
 // The setup process and its wizard.
@@ -64,7 +65,8 @@ public:
     // True when the setup ended in time with exit code 0.
     bool EndsCleanly();
     // Next through every page, Finish, and OK on "Installation completed!".
-    bool InstallWithDefaults();
+    // Every option stays on, but the viewer's start may be switched off.
+    bool InstallWithDefaults(bool startViewer = true);
 
 private:
     std::unique_ptr<testsupport::ChildProcess> process_;
