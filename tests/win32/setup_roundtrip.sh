@@ -49,8 +49,13 @@ snapshot() {
     wineserver -w
 }
 
+# The template is made again when the way it is made changes.
+template_version() {
+    cat "$0" "$here/../wine/prefix.sh" | sha1sum
+}
+
 make_template() {
-    [ -f "$template/ready" ] && return
+    [ -f "$template/ready" ] && [ "$(cat "$template/ready")" = "$(template_version)" ] && return
     rm -rf "$template"
     mkdir -p "$template"
     wine_test_env "$template/prefix"
@@ -64,7 +69,7 @@ make_template() {
     # The snapshot starts Wine once more: what a first start changes is in
     # the template before its state is taken.
     snapshot "$template/prefix" "$template/state.txt"
-    touch "$template/ready"
+    template_version > "$template/ready"
 }
 
 run_case() {
@@ -79,7 +84,7 @@ run_case() {
         esac
         shift 2
     done
-    [ -f "$template/ready" ] || { echo "no template: run '$0 template $state' first" >&2; return 2; }
+    [ -f "$template/state.txt" ] || { echo "no template: run '$0 template $state' first" >&2; return 2; }
 
     local case_dir=$state/$name
     rm -rf "$case_dir"

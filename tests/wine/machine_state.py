@@ -2,8 +2,8 @@
 """The state of the machine inside a Wine prefix, for tests that must leave
 it as they found it: the registry (HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER
 as `wine reg export` writes them) and the file tree of drive C: with sizes
-and contents, as sorted text lines, less the values that Wine itself
-changes from one run to the next (VOLATILE below).
+and contents, as sorted text lines; compared less the values that Wine
+itself changes from one run to the next (VOLATILE below).
 
 usage: machine_state.py snapshot PREFIX OUTPUT
            Needs the Wine environment of the prefix (WINEPREFIX, ...); the
@@ -107,7 +107,7 @@ def snapshot(prefix, output):
             lines += registry_lines(export_registry(root, folder))
     lines += file_lines(prefix)
     with open(output, "w", encoding="utf-8") as state:
-        for line in sorted(set(line for line in lines if not is_volatile(line))):
+        for line in sorted(set(lines)):
             state.write(line + "\n")
 
 
@@ -117,11 +117,14 @@ def entry_path(line):
     return match.group(1) if match else None
 
 
+def load(state_file):
+    with open(state_file, encoding="utf-8") as state:
+        return set(line for line in state.read().splitlines() if not is_volatile(line))
+
+
 def compare(before_file, after_file, added):
-    with open(before_file, encoding="utf-8") as state:
-        before = set(state.read().splitlines())
-    with open(after_file, encoding="utf-8") as state:
-        after = set(state.read().splitlines())
+    before = load(before_file)
+    after = load(after_file)
     expected = {"C:/" + path[3:].replace("\\", "/") for path in added}
     found = set()
     differences = []
