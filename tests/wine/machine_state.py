@@ -26,6 +26,9 @@ VOLATILE = [
      r"\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}( \| @ = |\\\d{4} \| DriverDateData = )",
      "Wine registers the display adapters and monitors anew whenever its desktop starts on a display: "
      "with the date of that start, and without the class names that wineboot wrote"),
+    (r"^HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\DeviceClasses\\.*\\#\\Control( \| Linked = .*)?$",
+     "the volatile keys that say which device interfaces are present now: Wine's plug-and-play adds and "
+     "removes them as its virtual input devices come and go with the Wine server"),
     (r"^HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced$",
      "an empty key that Wine's shell makes the first time it opens a folder window "
      "(the setup opens the program group); Windows has it from the start"),

@@ -65,9 +65,14 @@ class Compare(unittest.TestCase):
              ["C:\\Program Files\\Orvela", "C:\\Program Files\\Orvela\\mine.ovc"], 0, []),
             ("what the user made is missing", base, ["C:\\Program Files\\Orvela\\mine.ovc"], 1,
              ["expected to be new, but is not: C:/Program Files/Orvela/mine.ovc"]),
-            ("Wine's own change", base + [
+            ("Wine's own changes", base + [
                 "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Class\\"
-                "{4D36E968-E325-11CE-BFC1-08002BE10318}\\0000 | DriverDateData = hex:00"], [], 0, []),
+                "{4D36E968-E325-11CE-BFC1-08002BE10318}\\0000 | DriverDateData = hex:00",
+                "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\DeviceClasses\\{378DE44C}\\"
+                "##?#hid#vid_845e&pid_0001\\#\\Control | Linked = dword:00000001"], [], 0, []),
+            ("a key beside the device's volatile one", base + [
+                "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\DeviceClasses\\{378DE44C}\\Orvela"],
+             [], 1, ["+ HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\DeviceClasses\\{378DE44C}\\Orvela"]),
         ]
         for name, after, added, status, output in cases:
             with self.subTest(name):
