@@ -42,6 +42,25 @@ bool ReadLogFile(const std::string& path, std::string* text)
     return read;
 }
 
+// Reads and checks the log; a log that cannot be used is reported, unless
+// silent, and nothing is decoded.
+bool LoadLog(const std::string& logPath, bool silent, LogDecoding* decoding)
+{
+    std::string text;
+    if (!ReadLogFile(logPath, &text)) {
+        if (!silent)
+            Show(FormatUnreadableLog(logPath), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    *decoding = DecodeLog(text);
+    RefuseRecordsOutside(*decoding, FindInstallationPlaces(logPath));
+    if (decoding->problem == LogProblem::None)
+        return true;
+    if (!silent)
+        Show(FormatRefusedLog(logPath, *decoding), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 std::vector<LeftItem> RemoveAll(const std::vector<RemovalStep>& steps)
 {
     std::vector<LeftItem> left;
@@ -67,22 +86,13 @@ int RunUninstaller(const char* commandLine)
         WaitForFirstProcess(command.firstProcess);
 
     const std::string logPath = FullPath(command.logPath);
-    std::string text;
-    if (!ReadLogFile(logPath, &text)) {
-        if (!silent)
-            Show(FormatUnreadableLog(logPath), MB_OK | MB_ICONEXCLAMATION);
+    LogDecoding decoding;
+    if (!LoadLog(logPath, silent, &decoding))
         return kUninstallNothingDone;
-    }
-    LogDecoding decoding = DecodeLog(text);
-    RefuseRecordsOutside(decoding, FindInstallationPlaces(logPath));
-    if (decoding.problem != LogProblem::None) {
-        if (!silent)
-            Show(FormatRefusedLog(logPath, decoding), MB_OK | MB_ICONEXCLAMATION);
-        return kUninstallNothingDone;
-    }
 
     // The temporary copy was started after the user agreed.
-    if (!silent && !command.firstProcess && Show(kRemoveQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (!silent && !command.firstProcess &&
+        Show(kRemoveQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return kUninstallNothingDone;
     if (!command.firstProcess && ProgramIsInTheWay(decoding.records, OwnProgramPath()) &&
         HandOverToTemporaryCopy(silent, logPath))
@@ -94,6 +104,7 @@ int RunUninstaller(const char* commandLine)
     LeaveCurrentDirectory();
     std::vector<LeftItem> left = RemoveAll(PlanRemoval(decoding.records, logPath));
     if (!silent)
-        Show(FormatRemovalReport(left), MB_OK | MB_TOPMOST | (left.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+        Show(FormatRemovalReport(left),
+             MB_OK | MB_TOPMOST | (left.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     return left.empty() ? kUninstallDone : kUninstallPartly;
 }

@@ -125,6 +125,19 @@ TEST(LeavesRoomForInstalledFiles, TheLongestFileMustFitThePathLimit)
     }
 }
 
+// The build runs a stopped installation without each copied file; its list
+// must not fall behind the setup's own.
+TEST(InstalledFiles, TheBuildKnowsEveryFileTheSetupCopies)
+{
+    std::string copied;
+    for (const char* name : kHelpFiles)
+        copied += std::string(name) + ",";
+    for (const char* name : kProgramFiles)
+        copied += std::string(name) + ",";
+    copied += "unwise.exe";
+    EXPECT_EQ(copied, ORVELA_SETUP_COPIED_FILES);
+}
+
 TEST(ProposeFolderPath, KeepsTheFieldsNameUnderTheSelectedFolder)
 {
     struct Case {

@@ -281,7 +281,8 @@ TEST_F(UninstallTest, DamagedLogsAreRefusedWithoutRemovingAnything)
             ASSERT_TRUE(Start("\"" + log_ + "\""));
             MessageBoxInfo box = WaitForBox(uninstaller_->Id(), kCaption);
             std::string reason = c.exists ? "be used (" + std::string(c.problem) + ")" : std::string("be read");
-            EXPECT_EQ(box.text, "The installation log\n" + log_ + "\ncannot " + reason + ".\n\nNothing has been removed.");
+            EXPECT_EQ(box.text,
+                      "The installation log\n" + log_ + "\ncannot " + reason + ".\n\nNothing has been removed.");
             EXPECT_TRUE(Answer(box, IDOK));
             EXPECT_EQ(ExitCode(), 1u);
         }
