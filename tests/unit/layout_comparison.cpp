@@ -200,16 +200,23 @@ std::string CompareResults(const LayoutResult& fast, const LayoutResult& slow, c
 
 Outcome CompareTreeLayouts(uint32_t seed, const TreeLimits& limits)
 {
-    RandomTree fastTree(seed, limits);
     RandomTree slowTree(seed, limits);
-    PackingSearch fast;
     StepByStepPacking stepByStep;
-    LayoutNode(fastTree.Root(), fastTree.Parameters(), fast);
     LayoutNode(slowTree.Root(), slowTree.Parameters(), stepByStep);
     Outcome outcome;
-    outcome.shape = fastTree.Description();
-    outcome.nodes = fastTree.Folders();
-    outcome.difference = FirstDifference(fastTree.Root(), slowTree.Root());
+    outcome.shape = slowTree.Description();
+    outcome.nodes = slowTree.Folders();
+    // As the viewer packs, and with every packing indexed from the start.
+    for (int32_t linearLimit : {PackingSearch::kLinearLimit, 0}) {
+        RandomTree fastTree(seed, limits);
+        PackingSearch fast(linearLimit);
+        LayoutNode(fastTree.Root(), fastTree.Parameters(), fast);
+        outcome.difference = FirstDifference(fastTree.Root(), slowTree.Root());
+        if (!outcome.difference.empty()) {
+            outcome.difference += linearLimit == 0 ? " (indexed from the start)" : "";
+            break;
+        }
+    }
     return outcome;
 }
 
@@ -222,28 +229,35 @@ Outcome ComparePackings(uint32_t seed, int32_t maxCount)
     outcome.shape = f.description;
     outcome.nodes = count;
 
-    PackingSearch fast;
     StepByStepPacking stepByStep;
-    fast.SetChildren(f.widths.data(), f.depths.data(), count);
+    PackingSearch fast;
+    PackingSearch indexed(0);
     stepByStep.SetChildren(f.widths.data(), f.depths.data(), count);
+    fast.SetChildren(f.widths.data(), f.depths.data(), count);
+    indexed.SetChildren(f.widths.data(), f.depths.data(), count);
     int32_t narrowest = f.widths[0];
     int32_t oneRow = 0;
     for (int32_t w : f.widths)
         oneRow += w;
-    LayoutResult fastResult;
     LayoutResult slowResult;
+    LayoutResult fastResult;
     for (int32_t trial = 0; trial < 12 && outcome.difference.empty(); ++trial) {
         int32_t width = trial == 0   ? narrowest
                         : trial == 1 ? oneRow
                                      : narrowest + static_cast<int32_t>(random.Below(oneRow - narrowest + 1));
-        fast.PackAtWidth(fastResult, width);
         stepByStep.PackAtWidth(slowResult, width);
+        fast.PackAtWidth(fastResult, width);
         outcome.difference = CompareResults(fastResult, slowResult, "width " + std::to_string(width));
+        if (outcome.difference.empty()) {
+            indexed.PackAtWidth(fastResult, width);
+            outcome.difference = CompareResults(fastResult, slowResult, "indexed, width " + std::to_string(width));
+        }
     }
-    if (outcome.difference.empty())
+    if (outcome.difference.empty()) {
+        const LayoutResult& slowBest = stepByStep.PackChildren(f.widths.data(), f.depths.data(), count, 40);
         outcome.difference =
-            CompareResults(fast.PackChildren(f.widths.data(), f.depths.data(), count, 40),
-                           stepByStep.PackChildren(f.widths.data(), f.depths.data(), count, 40), "width search");
+            CompareResults(fast.PackChildren(f.widths.data(), f.depths.data(), count, 40), slowBest, "width search");
+    }
     return outcome;
 }
 

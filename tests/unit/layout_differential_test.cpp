@@ -29,7 +29,7 @@ TEST(LayoutDifferential, FolderWithThousandsOfChildrenLaysOutAsStepByStep)
 TEST(LayoutDifferential, RandomPackingsAtRandomWidthsMatchStepByStep)
 {
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        layoutcheck::Outcome outcome = layoutcheck::ComparePackings(seed, 200);
+        layoutcheck::Outcome outcome = layoutcheck::ComparePackings(seed, 100);
         EXPECT_EQ(outcome.difference, "") << "seed " << seed << ": " << outcome.shape;
     }
 }

@@ -1,6 +1,7 @@
 #include "viewer/tree/layout_packing.h"
 
 #include <algorithm>
+#include <climits>
 
 const LayoutResult& PackingSearch::PackChildren(const int32_t* widths, const int32_t* depths, int32_t count,
                                                 int32_t searchSteps)
@@ -24,14 +25,23 @@ const LayoutResult& PackingSearch::PackChildren(const int32_t* widths, const int
 
 // Packs at low, then every s-th width up to high, s = (high - low) / steps
 // but at least 1: at most 2 * steps packings. Overwrites any earlier best.
+//
+// A width at which the last packing would come out the same is skipped: its
+// candidate would have the same size as that packing, which is now either
+// the best (an equal candidate replaces it by a copy) or lost to the best
+// (and would lose again), so ChooseBetter would change nothing.
 void PackingSearch::SearchWidths(int32_t low, int32_t high, int32_t steps)
 {
     PackAtWidth(best_, low);
+    int32_t same = sameUpTo_;
     int32_t stride = (high - low) / steps;
     if (stride == 0)
         stride = 1;
     for (int32_t width = low + stride; width <= high; width += stride) {
+        if (width <= same)
+            continue;
         PackAtWidth(candidate_, width);
+        same = sameUpTo_;
         ChooseBetter(best_, candidate_);
     }
 }
@@ -60,8 +70,16 @@ void PackingSearch::SetChildren(const int32_t* widths, const int32_t* depths, in
     candidate_.positions.resize(count);
 }
 
+// The packing width enters only through the segments that reach the right
+// edge: their widths decide which child fits (TakeFittingChild) and whether
+// a box flush with the edge leaves a part right of it. Every
+// other position and size, and so the result, is the same at a wider
+// width as long as those decisions are; the packing notes in sameUpTo_ up
+// to which width they are.
 void PackingSearch::PackAtWidth(LayoutResult& result, int32_t width)
 {
+    width_ = width;
+    sameUpTo_ = INT32_MAX;
     result.usedWidth = 0;
     result.usedDepth = 0;
     result.positions.assign(count_, Position{-1, 0});
@@ -73,21 +91,28 @@ void PackingSearch::PackAtWidth(LayoutResult& result, int32_t width)
     // is always a segment while children remain.
     int32_t remaining = count_;
     while (remaining > 0) {
-        int32_t lowest = segments_.Lowest();
-        int32_t child = TakeFittingChild(segments_[lowest].width);
+        const FreeSegment& lowest = segments_.Lowest();
+        int32_t child = TakeFittingChild(lowest);
         if (child < 0) {
             // Nothing fits this stretch any more: it is given up.
-            segments_.Remove(lowest);
+            segments_.RemoveLowest();
             continue;
         }
 
-        Position at = {segments_[lowest].x, segments_[lowest].level};
+        Position at = {lowest.x, lowest.level};
         result.positions[child] = at;
         --remaining;
         Footprint box = {at.x, at.z, at.x + widths_[child] - 1, at.z + depths_[child] - 1};
         result.usedWidth = std::max(result.usedWidth, box.x1 + 1);
         result.usedDepth = std::max(result.usedDepth, box.z1 + 1);
-        CutSegments(box);
+        // A box flush with the right edge leaves no part of its segment
+        // right of it; at any wider width it would.
+        if (box.x1 == width - 1)
+            sameUpTo_ = width;
+        // Every segment at or in front of the box's far edge that holds its
+        // first or last column is cut; one right on the far edge goes whole,
+        // as AddSegmentOnTop puts a segment at that level back.
+        segments_.CutAround(box.x0, box.x1, box.z1);
         AddSegmentOnTop(box, width);
         // Every later box stands at this one's level or behind it, so one
         // of the shallowest depth ends at or behind this one's far edge,
@@ -109,15 +134,27 @@ void PackingSearch::StartPacking(int32_t width)
     segments_.Add(0, width, 0);
 }
 
-// The first unplaced child, in width order, that is at most width wide; it
+// The first unplaced child, in width order, that fits the segment; it
 // counts as placed from now on. -1 when none fits.
-int32_t PackingSearch::TakeFittingChild(int32_t width)
+int32_t PackingSearch::TakeFittingChild(const FreeSegment& segment)
 {
-    // Groups are ordered widest first: skip those wider than the stretch.
-    auto fitting = std::partition_point(groupWidth_.begin(), groupWidth_.end(),
-                                        [width](int32_t groupWidth) { return groupWidth > width; });
-    int32_t group = FirstOpenGroup(static_cast<int32_t>(fitting - groupWidth_.begin()));
-    if (group == static_cast<int32_t>(groupWidth_.size()))
+    int32_t groups = static_cast<int32_t>(groupWidth_.size());
+    int32_t group = FirstOpenGroup(0);
+    if (group < groups && groupWidth_[group] > segment.width) {
+        // The widest unplaced child does not fit: skip the groups wider
+        // than the stretch (they are ordered widest first).
+        int32_t width = segment.width;
+        auto fitting = std::partition_point(groupWidth_.begin() + group, groupWidth_.end(),
+                                            [width](int32_t groupWidth) { return groupWidth > width; });
+        int32_t firstFitting = static_cast<int32_t>(fitting - groupWidth_.begin());
+        // A segment up to the right edge grows with the packing width; once
+        // it is as wide as the next wider group, a child of that group may
+        // fit.
+        if (segment.x + segment.width == width_)
+            sameUpTo_ = std::min(sameUpTo_, segment.x + groupWidth_[firstFitting - 1] - 1);
+        group = FirstOpenGroup(firstFitting);
+    }
+    if (group == groups)
         return -1;
     int32_t child = groupNext_[group]++;
     if (groupNext_[group] == groupEnd_[group])
@@ -132,28 +169,6 @@ int32_t PackingSearch::FirstOpenGroup(int32_t group)
         group = nextOpen_[group];
     }
     return group;
-}
-
-// Takes the box's columns out of every segment at or in front of its far
-// edge that holds its first or last column, keeping the parts left and
-// right of it. The parts are made in the order of the segments they come
-// from, oldest first, left part before right part.
-void PackingSearch::CutSegments(const Footprint& box)
-{
-    segments_.CollectHolding(box.x0, box.x1, box.z1 + 1, cut_);
-    for (int32_t segment : cut_) {
-        FreeSegment s = segments_[segment];
-        segments_.Remove(segment);
-        // A segment right on the far edge goes whole: AddSegmentOnTop puts
-        // a segment at that level back.
-        if (s.level == box.z1 + 1)
-            continue;
-        int32_t sx1 = s.x + s.width - 1;
-        if (box.x0 > s.x)
-            segments_.Add(s.x, box.x0 - s.x, s.level);
-        if (box.x1 < sx1 && box.x1 >= s.x)
-            segments_.Add(box.x1 + 1, sx1 - box.x1, s.level);
-    }
 }
 
 // A new segment on the far edge of the box, as wide as the packing width

@@ -32,7 +32,7 @@ class PackingSearch : public ChildPacking {
 public:
     // Below this many free segments or boxes that can narrow a segment, a
     // packing looks at each of them instead of keeping an index.
-    static const int32_t kLinearLimit = 32;
+    static const int32_t kLinearLimit = 128;
 
     explicit PackingSearch(int32_t linearLimit = kLinearLimit) : segments_(linearLimit), narrowing_(linearLimit) {}
 
@@ -59,14 +59,17 @@ private:
 
     void SearchWidths(int32_t low, int32_t high, int32_t steps);
     void StartPacking(int32_t width);
-    int32_t TakeFittingChild(int32_t width);
+    int32_t TakeFittingChild(const FreeSegment& segment);
     int32_t FirstOpenGroup(int32_t group);
-    void CutSegments(const Footprint& box);
     void AddSegmentOnTop(const Footprint& box, int32_t width);
 
     const int32_t* widths_ = nullptr;
     const int32_t* depths_ = nullptr;
     int32_t count_ = 0;
+    // The width of the packing under way, and the largest width at which
+    // a packing would come out exactly the same (see PackAtWidth).
+    int32_t width_ = 0;
+    int32_t sameUpTo_ = 0;
     // The shallowest child's depth: a box that shallow never narrows a
     // segment on a later box (see PackAtWidth).
     int32_t shallowest_ = 0;
@@ -82,7 +85,6 @@ private:
 
     FreeSegments segments_;
     PlacedBoxes narrowing_; // the placed boxes deeper than the shallowest
-    std::vector<int32_t> cut_;
 
     LayoutResult best_;
     LayoutResult candidate_;

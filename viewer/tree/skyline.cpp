@@ -4,37 +4,124 @@
 
 void FreeSegments::Clear()
 {
+    nextAge_ = 0;
+    list_.clear();
+    indexed_ = false;
     segments_.clear();
     unusedNumbers_.clear();
-    nextAge_ = 0;
     heap_.clear();
-    indexed_ = false;
     starts_.Clear();
 }
 
 void FreeSegments::Add(int32_t x, int32_t width, int32_t level)
 {
-    int32_t segment = static_cast<int32_t>(segments_.size());
-    if (unusedNumbers_.empty()) {
-        segments_.emplace_back();
-    } else {
-        segment = unusedNumbers_.back();
-        unusedNumbers_.pop_back();
+    FreeSegment segment = {x, width, level, nextAge_++, 0};
+    if (!indexed_) {
+        list_.push_back(segment);
+        if (static_cast<int32_t>(list_.size()) > linearLimit_)
+            StartIndex();
+        return;
     }
-    segments_[segment] = FreeSegment{x, width, level, nextAge_++, static_cast<int32_t>(heap_.size())};
-    heap_.push_back(segment);
-    SiftUp(segments_[segment].heapSlot);
-
-    if (indexed_) {
-        IndexSegment(segment);
-    } else if (static_cast<int32_t>(heap_.size()) > linearLimit_) {
-        indexed_ = true;
-        for (int32_t live : heap_)
-            IndexSegment(live);
-    }
+    int32_t number = NewNumber();
+    segments_[number] = segment;
+    Index(number);
 }
 
-void FreeSegments::Remove(int32_t segment)
+const FreeSegment& FreeSegments::Lowest()
+{
+    if (indexed_)
+        return segments_[heap_.front()];
+    lowest_ = 0;
+    for (size_t i = 1; i < list_.size(); ++i)
+        if (list_[i].level < list_[lowest_].level)
+            lowest_ = i;
+    return list_[lowest_];
+}
+
+void FreeSegments::RemoveLowest()
+{
+    if (indexed_)
+        Unindex(heap_.front());
+    else
+        list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(lowest_));
+}
+
+void FreeSegments::CutAround(int32_t x0, int32_t x1, int32_t farEdge)
+{
+    parts_.clear();
+    if (!indexed_) {
+        // One walk down the list, as a list would be cut: the parts go to
+        // its end, where this walk would pass them without cutting them.
+        size_t kept = 0;
+        for (const FreeSegment& s : list_) {
+            int32_t last = s.x + s.width - 1;
+            bool holds = (s.x <= x0 && x0 <= last) || (s.x <= x1 && x1 <= last);
+            if (s.level <= farEdge + 1 && holds) {
+                if (s.level != farEdge + 1)
+                    AddParts(s, x0, x1, parts_);
+            } else {
+                list_[kept++] = s;
+            }
+        }
+        list_.resize(kept);
+    } else {
+        found_.clear();
+        starts_.CollectContaining(x0, x1, farEdge + 1, found_);
+        std::sort(found_.begin(), found_.end(),
+                  [this](int32_t a, int32_t b) { return segments_[a].age < segments_[b].age; });
+        for (int32_t segment : found_) {
+            if (segments_[segment].level != farEdge + 1)
+                AddParts(segments_[segment], x0, x1, parts_);
+            Unindex(segment);
+        }
+    }
+    for (const FreeSegment& part : parts_)
+        Add(part.x, part.width, part.level);
+}
+
+void FreeSegments::AddParts(const FreeSegment& s, int32_t x0, int32_t x1, std::vector<FreeSegment>& parts)
+{
+    int32_t last = s.x + s.width - 1;
+    if (x0 > s.x)
+        parts.push_back(FreeSegment{s.x, x0 - s.x, s.level, 0, 0});
+    if (x1 < last && x1 >= s.x)
+        parts.push_back(FreeSegment{x1 + 1, last - x1, s.level, 0, 0});
+}
+
+// From here on the list lives in the heap and the tree; its order is kept
+// in the ages.
+void FreeSegments::StartIndex()
+{
+    indexed_ = true;
+    for (const FreeSegment& s : list_) {
+        int32_t number = NewNumber();
+        segments_[number] = s;
+        Index(number);
+    }
+    list_.clear();
+}
+
+int32_t FreeSegments::NewNumber()
+{
+    if (unusedNumbers_.empty()) {
+        segments_.emplace_back();
+        return static_cast<int32_t>(segments_.size()) - 1;
+    }
+    int32_t number = unusedNumbers_.back();
+    unusedNumbers_.pop_back();
+    return number;
+}
+
+void FreeSegments::Index(int32_t segment)
+{
+    FreeSegment& s = segments_[segment];
+    s.heapSlot = static_cast<int32_t>(heap_.size());
+    heap_.push_back(segment);
+    SiftUp(s.heapSlot);
+    starts_.Insert(segment, s.x, s.x + s.width - 1, s.level);
+}
+
+void FreeSegments::Unindex(int32_t segment)
 {
     int32_t slot = segments_[segment].heapSlot;
     int32_t last = heap_.back();
@@ -44,32 +131,8 @@ void FreeSegments::Remove(int32_t segment)
         SiftUp(slot);
         SiftDown(segments_[last].heapSlot);
     }
-    if (indexed_)
-        starts_.Erase(segment);
+    starts_.Erase(segment);
     unusedNumbers_.push_back(segment);
-}
-
-void FreeSegments::CollectHolding(int32_t a, int32_t b, int32_t maxLevel, std::vector<int32_t>& found)
-{
-    found.clear();
-    if (indexed_) {
-        starts_.CollectContaining(a, b, maxLevel, found);
-    } else {
-        for (int32_t segment : heap_) {
-            const FreeSegment& s = segments_[segment];
-            int32_t last = s.x + s.width - 1;
-            if (s.level <= maxLevel && ((s.x <= a && a <= last) || (s.x <= b && b <= last)))
-                found.push_back(segment);
-        }
-    }
-    std::sort(found.begin(), found.end(),
-              [this](int32_t first, int32_t second) { return segments_[first].age < segments_[second].age; });
-}
-
-void FreeSegments::IndexSegment(int32_t segment)
-{
-    const FreeSegment& s = segments_[segment];
-    starts_.Insert(segment, s.x, s.x + s.width - 1, s.level);
 }
 
 // Heap order: the smaller level first, the older segment among equal levels.

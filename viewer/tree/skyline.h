@@ -8,6 +8,7 @@
 // date for the rest of the packing, so a huge folder costs n log n.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,42 +21,60 @@ struct FreeSegment {
     int32_t width;
     int32_t level;
     int32_t age;      // creation order: the order of a list that appends
-    int32_t heapSlot; // where it stands in FreeSegments' heap
+    int32_t heapSlot; // indexed: where it stands in the heap
 };
 
+// The free segments of one packing, as a list that appends new segments at
+// its end. While they are few they are kept as exactly that list; beyond
+// linearLimit they go into a heap by (level, age) and a SpanTree by first
+// column, which keep the list's order through the ages.
 class FreeSegments {
 public:
     explicit FreeSegments(int32_t linearLimit) : linearLimit_(linearLimit) {}
 
     void Clear();
     void Add(int32_t x, int32_t width, int32_t level);
-    void Remove(int32_t segment);
 
-    // The live segment with the smallest level, the oldest among equal
-    // levels. There must be one.
-    int32_t Lowest() const { return heap_.front(); }
-    const FreeSegment& operator[](int32_t segment) const { return segments_[segment]; }
+    // The segment with the smallest level, the first in the list among
+    // equal levels. There must be one.
+    const FreeSegment& Lowest();
+    // Removes the segment that Lowest returned last.
+    void RemoveLowest();
 
-    // The live segments at level <= maxLevel that hold column a or column b
-    // (a <= b), oldest first.
-    void CollectHolding(int32_t a, int32_t b, int32_t maxLevel, std::vector<int32_t>& found);
+    // Removes every segment at level <= farEdge + 1 that holds column x0
+    // or column x1; unless it lies at farEdge + 1 its parts left of x0 and
+    // right of x1 are appended, in the list order of the segments they come
+    // from, the left part first.
+    void CutAround(int32_t x0, int32_t x1, int32_t farEdge);
 
 private:
+    // Appends the parts of segment s that lie outside x0..x1 to parts.
+    static void AddParts(const FreeSegment& s, int32_t x0, int32_t x1, std::vector<FreeSegment>& parts);
+    void StartIndex();
+    int32_t NewNumber();
+    void Index(int32_t segment);
+    void Unindex(int32_t segment);
     bool Lower(int32_t a, int32_t b) const;
     void SiftUp(int32_t slot);
     void SiftDown(int32_t slot);
     void PutInHeap(int32_t segment, int32_t slot);
-    void IndexSegment(int32_t segment);
 
     int32_t linearLimit_;
-    // Segments by number; the numbers of removed ones are reused, so the
-    // storage stays as small as the skyline.
+    int32_t nextAge_ = 0;
+    std::vector<FreeSegment> parts_;
+
+    // The list while there are few segments.
+    std::vector<FreeSegment> list_;
+    size_t lowest_ = 0; // where Lowest found its segment
+
+    // Indexed: segments by number, where the numbers of removed ones are
+    // reused, so the storage stays as small as the skyline.
+    bool indexed_ = false;
     std::vector<FreeSegment> segments_;
     std::vector<int32_t> unusedNumbers_;
-    int32_t nextAge_ = 0;
-    std::vector<int32_t> heap_; // every live segment, lowest on top
-    bool indexed_ = false;      // starts_ holds every live segment
+    std::vector<int32_t> heap_; // every segment, lowest on top
     SpanTree starts_;           // by first column
+    std::vector<int32_t> found_;
 };
 
 // The placed boxes that may narrow a segment on a later box's far edge.
