@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "viewer/tree/directory_node.h"
-#include "viewer/tree/drawing_metrics.h"
 #include "tests/unit/layout_oracle.h"
 #include "tests/unit/tree_builder.h"
+#include "viewer/tree/directory_node.h"
+#include "viewer/tree/drawing_metrics.h"
 #include "viewer/tree/layout.h"
 #include "viewer/tree/layout_packing.h"
 

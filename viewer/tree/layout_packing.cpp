@@ -129,6 +129,7 @@ void PackingSearch::StartPacking(int32_t width)
         groupNext_[g] = groupStart_[g];
     for (int32_t g = 0; g <= groups; ++g)
         nextOpen_[g] = g;
+    firstOpen_ = 0;
     segments_.Clear();
     narrowing_.Clear();
     segments_.Add(0, width, 0);
@@ -139,7 +140,7 @@ void PackingSearch::StartPacking(int32_t width)
 int32_t PackingSearch::TakeFittingChild(const FreeSegment& segment)
 {
     int32_t groups = static_cast<int32_t>(groupWidth_.size());
-    int32_t group = FirstOpenGroup(0);
+    int32_t group = firstOpen_;
     if (group < groups && groupWidth_[group] > segment.width) {
         // The widest unplaced child does not fit: skip the groups wider
         // than the stretch (they are ordered widest first).
@@ -157,8 +158,11 @@ int32_t PackingSearch::TakeFittingChild(const FreeSegment& segment)
     if (group == groups)
         return -1;
     int32_t child = groupNext_[group]++;
-    if (groupNext_[group] == groupEnd_[group])
+    if (groupNext_[group] == groupEnd_[group]) {
         nextOpen_[group] = group + 1;
+        if (group == firstOpen_)
+            firstOpen_ = FirstOpenGroup(group + 1);
+    }
     return child;
 }
 

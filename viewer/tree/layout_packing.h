@@ -15,11 +15,12 @@
 // at least that far: those wholly left of the box and those wholly right.
 //
 // Done naively each step looks at every child and every segment, and a
-// folder of n children costs n * n per width. Here the steps are searches:
-// children are grouped by width, so the first fitting one is found by a
-// binary search; segments sit in a heap by (level, age) and in a SpanTree
-// by start column; the placed boxes sit in SpanTrees by their edges. A
-// packing then costs about n log n, with exactly the same result.
+// folder of n children costs n * n per width. Here children are grouped by
+// width, so the first fitting one is found by a binary search; the
+// segments and the boxes that can narrow a segment are kept as skyline.h
+// says, in an index once they are many; and the search skips every width
+// at which a packing would come out the same as the last one. A packing
+// costs about n log n, with exactly the same result.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,10 @@
 
 class PackingSearch : public ChildPacking {
 public:
-    // Below this many free segments or boxes that can narrow a segment, a
-    // packing looks at each of them instead of keeping an index.
-    static const int32_t kLinearLimit = 128;
+    // Up to this many free segments or boxes that can narrow a segment, a
+    // packing looks at each of them instead of keeping an index. With 0
+    // every packing is indexed from the start (the tests use that).
+    static constexpr int32_t kLinearLimit = 128;
 
     explicit PackingSearch(int32_t linearLimit = kLinearLimit) : segments_(linearLimit), narrowing_(linearLimit) {}
 
@@ -82,6 +84,7 @@ private:
     std::vector<int32_t> groupEnd_;   // one past the group's last child
     std::vector<int32_t> groupNext_;  // per packing: the group's next unplaced child
     std::vector<int32_t> nextOpen_;
+    int32_t firstOpen_ = 0; // the first group that still has children
 
     FreeSegments segments_;
     PlacedBoxes narrowing_; // the placed boxes deeper than the shallowest

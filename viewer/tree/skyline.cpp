@@ -50,8 +50,8 @@ void FreeSegments::CutAround(int32_t x0, int32_t x1, int32_t farEdge)
 {
     parts_.clear();
     if (!indexed_) {
-        // One walk down the list, as a list would be cut: the parts go to
-        // its end, where this walk would pass them without cutting them.
+        // One walk down the list, as a list is cut: the parts go to its
+        // end, and as they hold neither column the walk would pass them.
         size_t kept = 0;
         for (const FreeSegment& s : list_) {
             int32_t last = s.x + s.width - 1;
