@@ -19,7 +19,7 @@ namespace {
 using treetest::Random;
 
 enum class Shape { kNarrow, kDeep, kBushy, kHugeFolder, kEqualWidths };
-enum class Names { kUpTo40, kWide, kFewWidths };
+enum class Names { kUpTo40, kWide, kFewWidths, kUpTo28 };
 
 // A random folder tree, the same for the same seed. Folders are named
 // "f<serial>" and measured from a table by serial.
@@ -28,7 +28,8 @@ public:
     RandomTree(uint32_t seed, const TreeLimits& limits) : random_(seed), limits_(limits)
     {
         shape_ = limits.onlyHugeFolder ? Shape::kHugeFolder : static_cast<Shape>(random_.Below(5));
-        names_ = shape_ == Shape::kEqualWidths ? Names::kUpTo40 : static_cast<Names>(random_.Below(3));
+        // Names up to 28 pixels wide all give closed boxes of width 32.
+        names_ = shape_ == Shape::kEqualWidths ? Names::kUpTo28 : static_cast<Names>(random_.Below(3));
         textHeight_ = random_.Below(8) == 0 ? 8 + static_cast<int32_t>(random_.Below(20))
                                            : (random_.Below(2) == 0 ? 11 : 13);
         root_.reset(NewFolder(nullptr));
@@ -51,7 +52,7 @@ public:
     std::string Description() const
     {
         static const char* const kShapes[] = {"narrow", "deep", "bushy", "huge folder", "equal widths"};
-        static const char* const kNames[] = {"names 0-40", "names 0-300", "few name widths"};
+        static const char* const kNames[] = {"names 0-40", "names 0-300", "few name widths", "names 0-28"};
         return std::string(kShapes[static_cast<int>(shape_)]) + ", " + kNames[static_cast<int>(names_)] +
                ", text height " + std::to_string(textHeight_) + ", " + std::to_string(Folders()) + " folders";
     }
@@ -60,9 +61,10 @@ private:
     DirectoryNode* NewFolder(DirectoryNode* parent)
     {
         static const int32_t kFew[] = {0, 28, 29, 40, 96};
-        int32_t width = names_ == Names::kUpTo40 ? static_cast<int32_t>(random_.Below(41))
-                        : names_ == Names::kWide ? static_cast<int32_t>(random_.Below(301))
-                                                 : kFew[random_.Below(5)];
+        int32_t width = names_ == Names::kUpTo40   ? static_cast<int32_t>(random_.Below(41))
+                        : names_ == Names::kUpTo28 ? static_cast<int32_t>(random_.Below(29))
+                        : names_ == Names::kWide   ? static_cast<int32_t>(random_.Below(301))
+                                                   : kFew[random_.Below(5)];
         std::string name = "f" + std::to_string(nameWidths_.size());
         nameWidths_.push_back(width);
         if (!parent)
