@@ -256,9 +256,9 @@ Outcome ComparePackings(uint32_t seed, int32_t maxCount)
         }
     }
     if (outcome.difference.empty()) {
-        const LayoutResult& slowBest = stepByStep.PackChildren(f.widths.data(), f.depths.data(), count, 40);
+        const LayoutResult& slowBest = stepByStep.BestPacking(f.widths.data(), f.depths.data(), count, 40);
         outcome.difference =
-            CompareResults(fast.PackChildren(f.widths.data(), f.depths.data(), count, 40), slowBest, "width search");
+            CompareResults(fast.BestPacking(f.widths.data(), f.depths.data(), count, 40), slowBest, "width search");
     }
     return outcome;
 }

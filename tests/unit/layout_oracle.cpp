@@ -18,8 +18,8 @@ struct FreeSegment : ListNode {
 
 } // namespace
 
-const LayoutResult& StepByStepPacking::PackChildren(const int32_t* widths, const int32_t* depths, int32_t count,
-                                                    int32_t searchSteps)
+const LayoutResult& StepByStepPacking::BestPacking(const int32_t* widths, const int32_t* depths, int32_t count,
+                                                   int32_t searchSteps)
 {
     SetChildren(widths, depths, count);
     int32_t minWidth = widths[0];

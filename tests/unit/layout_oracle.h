@@ -12,8 +12,8 @@
 
 class StepByStepPacking : public ChildPacking {
 public:
-    const LayoutResult& PackChildren(const int32_t* widths, const int32_t* depths, int32_t count,
-                                     int32_t searchSteps) override;
+    const LayoutResult& BestPacking(const int32_t* widths, const int32_t* depths, int32_t count,
+                                    int32_t searchSteps) override;
 
     // As PackingSearch: the children for PackAtWidth, then one packing.
     void SetChildren(const int32_t* widths, const int32_t* depths, int32_t count);

@@ -40,7 +40,7 @@ void PackChildren(DirectoryNode& node, const LayoutParameters& parameters, Child
         widths[i] = children[i]->boxWidth + parameters.sideMargin;
         depths[i] = children[i]->depthExtent + parameters.boxRise;
     }
-    const LayoutResult& best = packing.PackChildren(widths.data(), depths.data(), count, parameters.searchSteps);
+    const LayoutResult& best = packing.BestPacking(widths.data(), depths.data(), count, parameters.searchSteps);
 
     node.childrenWidth = best.usedWidth;
     node.depthExtent = best.usedDepth;

@@ -45,8 +45,8 @@ struct LayoutResult {
 class ChildPacking {
 public:
     virtual ~ChildPacking() = default;
-    virtual const LayoutResult& PackChildren(const int32_t* widths, const int32_t* depths, int32_t count,
-                                             int32_t searchSteps) = 0;
+    virtual const LayoutResult& BestPacking(const int32_t* widths, const int32_t* depths, int32_t count,
+                                            int32_t searchSteps) = 0;
 };
 
 // The parameters of a host: its metrics, its search steps and its measure.

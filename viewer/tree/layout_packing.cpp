@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-const LayoutResult& PackingSearch::PackChildren(const int32_t* widths, const int32_t* depths, int32_t count,
-                                                int32_t searchSteps)
+const LayoutResult& PackingSearch::BestPacking(const int32_t* widths, const int32_t* depths, int32_t count,
+                                               int32_t searchSteps)
 {
     SetChildren(widths, depths, count);
     int32_t minWidth = widths[0];

@@ -41,11 +41,11 @@ public:
     // Packs at minWidth (the widest child) up to maxWidth (all in one
     // row) in searchSteps steps, then at 10 steps around the width that
     // the best packing really used, keeping the best by ChooseBetter.
-    const LayoutResult& PackChildren(const int32_t* widths, const int32_t* depths, int32_t count,
-                                     int32_t searchSteps) override;
+    const LayoutResult& BestPacking(const int32_t* widths, const int32_t* depths, int32_t count,
+                                    int32_t searchSteps) override;
 
     // The children for PackAtWidth: footprints widest first, as for
-    // PackChildren. The arrays must outlive the packings.
+    // BestPacking. The arrays must outlive the packings.
     void SetChildren(const int32_t* widths, const int32_t* depths, int32_t count);
     // One packing at width W, at least the widest child's width.
     void PackAtWidth(LayoutResult& result, int32_t width);
