@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 packages=(cmake make g++ googletest libbenchmark-dev g++-mingw-w64-i686 wine wine32:i386
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth xdotool imagemagick python3)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
