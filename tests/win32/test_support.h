@@ -38,6 +38,10 @@ private:
 // when given, that title), polling until the time runs out.
 HWND WaitForWindow(DWORD processId, const char* className, const char* title, DWORD milliseconds);
 
+// Starts the built viewer (orvel.exe) and waits for its main window; null
+// when it did not start or show its window in time.
+HWND StartViewer(ChildProcess* viewer, DWORD milliseconds);
+
 struct MessageBoxInfo {
     HWND window = nullptr;
     HWND owner = nullptr;
