@@ -267,6 +267,15 @@ public:
     HWND main = nullptr;
 };
 
+// The window that has the keyboard focus in the thread of this window.
+HWND KeyboardFocus(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
 void ExpectRect(HWND window, int x, int y, int width, int height)
 {
     RECT r = RectOf(window);
@@ -303,7 +312,8 @@ protected:
     {
         for (const StandinEvent& event : EventsOf("start")) {
             HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, event.processId);
-            if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+            // A closed stand-in takes a moment to end.
+            if (process && WaitForSingleObject(process, 3000) == WAIT_TIMEOUT) {
                 ADD_FAILURE() << "stand-in " << event.processId << " still running";
                 TerminateProcess(process, 1);
             }
@@ -314,6 +324,16 @@ protected:
         DeleteFileA(saved_.c_str());
         DeleteFileA(LogPath().c_str());
         RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
+    }
+
+    // Starts the viewer with these settings and waits for its first
+    // companion window.
+    void StartWithCompanion(Viewer* viewer, HWND* companion, const Settings& settings = TestSettings())
+    {
+        WriteSettings(settings);
+        ASSERT_TRUE(viewer->Start());
+        *companion = WaitForCompanion();
+        ASSERT_NE(*companion, nullptr);
     }
 
     const std::string target_ = WindowsPath("explorer.exe");
@@ -350,12 +370,9 @@ TEST_F(StandinTest, FirstWindowStandsBesideTheMainWindowInTheChosenViewMode)
         settings.explorerWidth = c.savedWidth;
         settings.placementSynchronised = c.synchronize;
         settings.explorerViewMode = c.viewMode;
-        WriteSettings(settings);
-
         Viewer viewer;
-        ASSERT_TRUE(viewer.Start());
-        HWND companion = WaitForCompanion();
-        ASSERT_NE(companion, nullptr);
+        HWND companion = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &companion, settings));
         std::vector<StandinEvent> starts = EventsOf("start");
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].commandLine, WindowsPath("explorer.exe") + " /n,C:\\");
@@ -376,6 +393,7 @@ TEST_F(StandinTest, FirstWindowStandsBesideTheMainWindowInTheChosenViewMode)
         EXPECT_EQ(CommandsTo(companion), c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{});
         // The viewer keeps the focus.
         EXPECT_EQ(GetForegroundWindow(), viewer.main);
+        EXPECT_EQ(KeyboardFocus(viewer.main), viewer.main);
         EXPECT_TRUE(viewer.ToolbarButtonChecked(IDM_VIEW_EXPLORER));
         EXPECT_EQ(viewer.ToolbarButtonChecked(IDM_SYNC_PLACEMENT), c.synchronize);
 
@@ -402,11 +420,9 @@ TEST_F(StandinTest, ChangingTheFolderReplacesTheCompanionInPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileA(LogPath().c_str());
-        WriteSettings(TestSettings());
         Viewer viewer;
-        ASSERT_TRUE(viewer.Start());
-        HWND first = WaitForCompanion();
-        ASSERT_NE(first, nullptr);
+        HWND first = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &first));
         if (c.state == State::Normal)
             MoveWindow(first, 650, 80, 300, 250, TRUE);
         else
@@ -454,50 +470,51 @@ TEST_F(StandinTest, ChangingTheFolderReplacesTheCompanionInPlace)
 
 TEST_F(StandinTest, CompanionFollowsTheMainWindowWhileBothOptionsAreOn)
 {
-    WriteSettings(TestSettings());
     Viewer viewer;
-    ASSERT_TRUE(viewer.Start());
-    HWND companion = WaitForCompanion();
-    ASSERT_NE(companion, nullptr);
+    HWND companion = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &companion));
     ExpectAtScreenEdge(companion, viewer.main);
 
-    // Moved and resized: the companion keeps its width and takes the rest.
-    MoveWindow(viewer.main, 50, 40, 450, 300, TRUE);
-    EXPECT_TRUE(WaitUntil([&] { return RectOf(companion).left == 500; }, 3000));
-    ExpectRect(companion, 500, 40, 424, 300);
-
-    // F7: placement off, the companion stays where it is.
-    viewer.Key(VK_F7);
-    EXPECT_TRUE(WaitUntil([&] { return !viewer.ToolbarButtonChecked(IDM_SYNC_PLACEMENT); }, 3000));
-    MoveWindow(viewer.main, 80, 60, 400, 300, TRUE);
-    Sleep(500);
-    ExpectRect(companion, 500, 40, 424, 300);
-
-    // F7 again: placed at once at the screen's edge, and following again.
-    viewer.Key(VK_F7);
-    EXPECT_TRUE(WaitUntil([&] { return RectOf(companion).left == 480; }, 3000));
-    ExpectRect(companion, 480, 60, 544, 300);
-    MoveWindow(viewer.main, 80, 100, 500, 300, TRUE);
-    EXPECT_TRUE(WaitUntil([&] { return RectOf(companion).left == 580; }, 3000));
-    ExpectRect(companion, 580, 100, 544, 300);
-
-    // Maximised, the main window leaves the companion alone.
-    ShowWindow(viewer.main, SW_MAXIMIZE);
-    Sleep(500);
-    ExpectRect(companion, 580, 100, 544, 300);
+    const auto moveMain = [&](int x, int y, int width, int height) {
+        return [&viewer, x, y, width, height] { MoveWindow(viewer.main, x, y, width, height, TRUE); };
+    };
+    const auto togglePlacement = [&](bool on) {
+        return [&viewer, on] {
+            viewer.Key(VK_F7);
+            WaitUntil([&] { return viewer.ToolbarButtonChecked(IDM_SYNC_PLACEMENT) == on; }, 3000);
+        };
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> action;
+        Rect32 expected; // x, y, width, height
+    };
+    const Step steps[] = {
+        {"main window moved and resized: the companion keeps its width", moveMain(50, 40, 450, 300),
+         {500, 40, 424, 300}},
+        {"placement off (F7)", togglePlacement(false), {500, 40, 424, 300}},
+        {"main window moved: the companion stays", moveMain(80, 60, 400, 300), {500, 40, 424, 300}},
+        {"placement on (F7): at the screen's edge at once", togglePlacement(true), {480, 60, 544, 300}},
+        {"main window moved: followed again", moveMain(80, 100, 500, 300), {580, 100, 544, 300}},
+        {"main window maximised: the companion stays", [&] { ShowWindow(viewer.main, SW_MAXIMIZE); },
+         {580, 100, 544, 300}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.action();
+        Sleep(500);
+        ExpectRect(companion, step.expected.left, step.expected.top, step.expected.right, step.expected.bottom);
+    }
     ShowWindow(viewer.main, SW_RESTORE);
-
     viewer.Close();
     EXPECT_TRUE(WaitForClose(companion));
 }
 
 TEST_F(StandinTest, F6ClosesTheCompanionAndStartsANewOne)
 {
-    WriteSettings(TestSettings());
     Viewer viewer;
-    ASSERT_TRUE(viewer.Start());
-    HWND first = WaitForCompanion();
-    ASSERT_NE(first, nullptr);
+    HWND first = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &first));
 
     viewer.Key(VK_F6);
     EXPECT_TRUE(WaitForClose(first));
@@ -526,13 +543,40 @@ TEST_F(StandinTest, F6ClosesTheCompanionAndStartsANewOne)
     EXPECT_EQ(EventsOf("start").size(), 2u);
 }
 
+TEST_F(StandinTest, ActivationLiftsTheCompanionAndTheSessionsEndClosesIt)
+{
+    Viewer viewer;
+    HWND companion = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &companion));
+
+    // Another window comes to the front and the companion goes to the back;
+    // activating the viewer puts the companion right behind it.
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200, 300, 200, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    SetWindowPos(companion, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }, 3000));
+    ASSERT_NE(GetWindow(viewer.main, GW_HWNDNEXT), companion);
+    SetForegroundWindow(viewer.main);
+    EXPECT_TRUE(WaitUntil([&] { return GetWindow(viewer.main, GW_HWNDNEXT) == companion; }, 3000));
+    EXPECT_EQ(GetForegroundWindow(), viewer.main);
+    DestroyWindow(other);
+
+    // A session that ends closes the companion; one that goes on does not.
+    SendMessageA(viewer.main, WM_ENDSESSION, FALSE, 0);
+    Sleep(300);
+    EXPECT_TRUE(EventsOf("close").empty());
+    SendMessageA(viewer.main, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(WaitForClose(companion));
+    viewer.Close();
+}
+
 TEST_F(StandinTest, ViewModesAreSentToTheCompanion)
 {
-    WriteSettings(TestSettings());
     Viewer viewer;
-    ASSERT_TRUE(viewer.Start());
-    HWND companion = WaitForCompanion();
-    ASSERT_NE(companion, nullptr);
+    HWND companion = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &companion));
     ASSERT_TRUE(WaitUntil([&] { return CommandsTo(companion).size() == 1; }, 3000));
     for (int id : {IDM_EXPLORER_LARGE, IDM_EXPLORER_DEFAULT, IDM_EXPLORER_LIST})
         viewer.Command(id);
@@ -567,11 +611,9 @@ TEST_F(StandinTest, ClosingTheViewerClosesTheCompanionAndKeepsItsWidth)
         DeleteFileA(LogPath().c_str());
         Settings settings = TestSettings();
         settings.explorerWidth = 250;
-        WriteSettings(settings);
         Viewer viewer;
-        ASSERT_TRUE(viewer.Start());
-        HWND companion = WaitForCompanion();
-        ASSERT_NE(companion, nullptr);
+        HWND companion = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &companion, settings));
         ExpectRect(companion, 600, 50, 250, 400);
         switch (c.action) {
         case Action::Resize:

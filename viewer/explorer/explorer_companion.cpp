@@ -323,28 +323,23 @@ void ExplorerCompanion::StopPolling()
     launchedProcess = nullptr;
 }
 
-bool ExplorerCompanion::MainWindowNormal() const
-{
-    return IsNormal(mainWindow_);
-}
-
 void ExplorerCompanion::PlaceToScreenEdge()
 {
-    if (!synchronize || !MainWindowNormal())
+    if (!synchronize || !IsNormal(mainWindow_))
         return;
     Move(companionWindow, ScreenEdgeBox(WindowRect(mainWindow_), ScreenWidth()), true);
 }
 
 void ExplorerCompanion::PlaceWithSavedWidth()
 {
-    if (!synchronize || !MainWindowNormal())
+    if (!synchronize || !IsNormal(mainWindow_))
         return;
     Move(companionWindow, SavedWidthBox(WindowRect(mainWindow_), settings_->explorerWidth), false);
 }
 
 void ExplorerCompanion::FollowMainWindow(uint32_t, int32_t)
 {
-    if (!MainWindowNormal() || !IsWindow(companionWindow) || !IsNormal(companionWindow))
+    if (!IsNormal(mainWindow_) || !IsWindow(companionWindow) || !IsNormal(companionWindow))
         return;
     Move(companionWindow, FollowingBox(WindowRect(mainWindow_), WindowRect(companionWindow)), true);
 }

@@ -76,7 +76,6 @@ private:
     void EndUnansweredLaunch();
     void PlaceToScreenEdge();
     void PlaceWithSavedWidth();
-    bool MainWindowNormal() const;
 
     HWND mainWindow_;
     MessageRegistry* registry_;
