@@ -260,6 +260,9 @@ void Application::CheckToolbarButton(int32_t command, bool checked)
 
 std::unique_ptr<char[]> Application::CurrentFolderPath() const
 {
+    // Between two trees of a drive change there is no current node yet.
+    if (!currentNode)
+        return std::unique_ptr<char[]>(DupString(CurrentDriveRoot()));
     return currentNode->FullPath();
 }
 
