@@ -51,8 +51,9 @@ def draw(size):
     return pixels
 
 
-def image_bytes(size):
-    pixels = draw(size)
+def image_bytes(size, pixels):
+    """One icon image: the pixels (rows of (r, g, b) or None for
+    transparent, top row first) as a 32-bit DIB with its AND mask."""
     header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     colour = bytearray()
     for row in reversed(pixels):
@@ -72,17 +73,24 @@ def image_bytes(size):
     return header + bytes(colour) + bytes(mask)
 
 
-def main():
-    images = [image_bytes(16), image_bytes(32)]
+def icon_file(draw_image):
+    """A .ico file with the 16x16 and 32x32 images that draw_image(size)
+    returns."""
+    sizes = (16, 32)
+    images = [image_bytes(size, draw_image(size)) for size in sizes]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for size, data in zip((16, 32), images):
+    for size, data in zip(sizes, images):
         out += struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     for data in images:
         out += data
+    return out
+
+
+def main():
     with open(sys.argv[1], 'wb') as f:
-        f.write(out)
+        f.write(icon_file(draw))
 
 
 if __name__ == '__main__':

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/hex_bytes.h"
+
 namespace {
 
 const char kDefaultBlockHex[] =
@@ -13,20 +15,6 @@ const char kDefaultBlockHex[] =
     "00 80 40 00 B3 00 BA C9 01 D9 D9 00 F0 BE 00 FF 95 55 FF 81 6F DF 7A 0B BB 5E 00 A2 51 00 "
     "28 28 DC 28 28 DC 28 28 DC 28 28 DC 28 28 DC 28 28 DC 28 28 DC 28 28 DC 28 28 DC 28 28 DC "
     "FF B3 B3 00 00 D7 D7 00";
-
-std::vector<uint8_t> FromHex(const char* hex)
-{
-    std::vector<uint8_t> bytes;
-    for (const char* p = hex; *p != '\0';) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        bytes.push_back(static_cast<uint8_t>(std::stoul(std::string(p, 2), nullptr, 16)));
-        p += 2;
-    }
-    return bytes;
-}
 
 std::vector<uint8_t> Encoded(const Settings& settings)
 {

@@ -238,7 +238,9 @@ class Viewer {
 public:
     bool Start()
     {
-        main = StartViewer(&process, kTimeout);
+        if (!process.Start(DistDirectory() + "\\orvel.exe", ""))
+            return false;
+        main = WaitForViewerWindow(process.Id(), kTimeout);
         return main != nullptr;
     }
     // Menu commands and accelerator keys, posted as the user's would come.

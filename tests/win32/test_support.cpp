@@ -117,11 +117,9 @@ HWND WaitForWindow(DWORD processId, const char* className, const char* title, DW
     }
 }
 
-HWND StartViewer(ChildProcess* viewer, DWORD milliseconds)
+HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
 {
-    if (!viewer->Start(DistDirectory() + "\\orvel.exe", ""))
-        return nullptr;
-    return WaitForWindow(viewer->Id(), "orvelclass", "Orvela - Evalution Version", milliseconds);
+    return WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", milliseconds);
 }
 
 MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)

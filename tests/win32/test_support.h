@@ -38,10 +38,6 @@ private:
 // when given, that title), polling until the time runs out.
 HWND WaitForWindow(DWORD processId, const char* className, const char* title, DWORD milliseconds);
 
-// Starts the built viewer (orvel.exe) and waits for its main window; null
-// when it did not start or show its window in time.
-HWND StartViewer(ChildProcess* viewer, DWORD milliseconds);
-
 struct MessageBoxInfo {
     HWND window = nullptr;
     HWND owner = nullptr;
@@ -77,6 +73,12 @@ private:
     CRITICAL_SECTION lock_;
     std::vector<MessageBoxInfo> boxes_;
 };
+
+// For a viewer started as a child process: its main window once it shows,
+// or null when none shows in the time. Tests that start orvel.exe wait
+// through this, so that whatever comes before the window is dealt with in
+// one place.
+HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds);
 
 // What the screen shows of a window, read back from the X server that Wine
 // draws to.

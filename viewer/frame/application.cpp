@@ -54,13 +54,13 @@ const Application::CommandRoute Application::kCommands[] = {
 };
 
 // Members are built in declaration order, which is also the order in which
-// they subscribe to WM_COMMAND: Explorer companion, help, blend depth, then
-// this object.
+// they subscribe to WM_COMMAND: Explorer companion, help, blend depth,
+// colours, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
       drawing(view, *this, settings), explorer(window, g_frameRegistry, mainMenu, &settings, this),
-      help(programDirectory), blendSetting(mainMenu, &blendDepth, window)
+      help(programDirectory), blendSetting(mainMenu, &blendDepth, window), colourCommand(*this)
 {
     treeChanged = false;
     depthLimit = initialDepthLimit;
@@ -85,9 +85,9 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: blend depth, help, Explorer companion
-// (which stores its options and width), view (which stores the window
-// rectangle), toolbar, then the settings are saved.
+// reverse order of construction: colours, blend depth, help, Explorer
+// companion (which stores its options and width), view (which stores the
+// window rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {
     for (int32_t i = 0; i < driveCount; ++i)

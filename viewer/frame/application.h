@@ -9,6 +9,7 @@
 #include "viewer/base/settings.h"
 #include "viewer/explorer/explorer_companion.h"
 #include "viewer/frame/blend_depth.h"
+#include "viewer/frame/colour_command.h"
 #include "viewer/frame/help_commands.h"
 #include "viewer/frame/toolbar.h"
 #include "viewer/tree/tree_host.h"
@@ -64,6 +65,7 @@ public:
     ExplorerCompanion explorer;
     HelpCommands help;
     BlendDepthSetting blendSetting;
+    ColourCommand colourCommand;
     bool menuVisible = false;
     bool toolbarVisible = false;
     HMENU mainPopupMenu = nullptr;

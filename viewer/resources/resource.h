@@ -6,6 +6,17 @@
 #define IDR_ACCELERATORS 4
 #define IDB_TOOLBAR 5
 
+// The colour-scheme file's document icon, the program's second icon.
+#define IDI_SCHEME_FILE 2
+
+// The colour dialog and its controls.
+#define IDD_COLOURS 7
+#define IDC_COLOURS_PREVIEW 103
+#define IDC_COLOURS_ACCEPT 104
+#define IDC_COLOURS_HELP 105
+#define IDC_COLOURS_BACKUP 106
+#define IDC_COLOURS_RESTORE 107
+
 #define IDM_EXIT 101
 #define IDM_REFRESH 102
 #define IDM_DRIVE_PLACEHOLDER 104
