@@ -9,8 +9,8 @@
 // The log is the file named by ORVELA_STANDIN_LOG (inherited from the
 // viewer, which inherits it from the test), else explorer-standin.log beside
 // the program. ORVELA_STANDIN_MODE changes the behaviour: "no-window" makes
-// no window at all and ends after five seconds, "late-window" makes its
-// window only after two seconds.
+// no window at all and never ends by itself, "late-window" makes its window
+// only after two seconds.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,7 +20,6 @@
 namespace {
 
 const char kClassName[] = "CabinetWClass";
-const DWORD kNoWindowLifetime = 5000;
 const DWORD kLateWindowDelay = 2000;
 
 char g_logPath[MAX_PATH];
@@ -94,7 +93,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     ChooseLogPath();
     LogLine("start %lu %s", GetCurrentProcessId(), GetCommandLineA());
     if (ModeIs("no-window")) {
-        Sleep(kNoWindowLifetime);
+        Sleep(INFINITE);
         return 0;
     }
     if (ModeIs("late-window"))

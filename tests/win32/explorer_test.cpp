@@ -669,6 +669,25 @@ TEST_F(StandinTest, LaunchWhoseWindowNeverComesGivesUpSilently)
     viewer.Close();
 }
 
+TEST_F(StandinTest, FatalExitTakesAPendingBrowserWithIt)
+{
+    // A stand-in that never makes a window and never ends by itself.
+    SetEnvironmentVariableA("ORVELA_STANDIN_MODE", "no-window");
+    WriteSettings(TestSettings());
+    ChildProcess probe;
+    ASSERT_TRUE(probe.Start(ModuleDirectory() + "\\fatal_probe.exe", "fatal-in-viewer"));
+    MessageBoxInfo box = WaitForMessageBox(probe.Id(), kTimeout);
+    ASSERT_NE(box.window, nullptr);
+    std::vector<StandinEvent> starts = EventsOf("start");
+    ASSERT_EQ(starts.size(), 1u);
+    PressDialogButton(box.window, IDOK);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(probe.Wait(kTimeout, &exitCode));
+    // The launch was still waiting for the browser's window: the browser
+    // ends with the viewer.
+    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(starts[0].processId); }, 3000));
+}
+
 TEST_F(StandinTest, ExplorerThatCannotStartIsReportedOncePerAttempt)
 {
     ASSERT_TRUE(DeleteFileA(target_.c_str()));
@@ -706,6 +725,8 @@ TEST(WinesOwnExplorer, TwentyFolderChangesLeaveNoPileOfWindowsOrProcesses)
 {
     RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
     WriteSettings(TestSettings());
+    // Wine's desktop is an explorer.exe too: have it running before counting.
+    GetDesktopWindow();
     const int processesBefore = CountProcesses("explorer.exe");
     const size_t windowsBefore = WindowsOfClass("ExplorerWClass", false).size();
 
@@ -713,17 +734,30 @@ TEST(WinesOwnExplorer, TwentyFolderChangesLeaveNoPileOfWindowsOrProcesses)
     ASSERT_TRUE(viewer.Start());
     int mostProcesses = 0;
     size_t mostWindows = 0;
-    size_t mostVisible = 0;
+    DWORD longestShown = 0; // how long a window of Wine's browser stayed on screen
+    int flashes = 0;
     int foreground = 0;
     const int changes = 20;
     for (int i = 0; i < changes; ++i) {
         viewer.Command(DriveCommand(i % 2 ? 'C' : 'M'));
-        for (int tick = 0; tick < 15; ++tick) {
-            Sleep(100);
+        DWORD start = GetTickCount();
+        DWORD shownSince = 0;
+        bool flashed = false;
+        while (GetTickCount() - start < 1500) {
             mostProcesses = std::max(mostProcesses, CountProcesses("explorer.exe") - processesBefore);
             mostWindows = std::max(mostWindows, WindowsOfClass("ExplorerWClass", false).size() - windowsBefore);
-            mostVisible = std::max(mostVisible, WindowsOfClass("ExplorerWClass", true).size());
+            DWORD now = GetTickCount();
+            if (!WindowsOfClass("ExplorerWClass", true).empty()) {
+                flashed = true;
+                if (!shownSince)
+                    shownSince = now;
+                longestShown = std::max(longestShown, now - shownSince);
+            } else {
+                shownSince = 0;
+            }
+            Sleep(10);
         }
+        flashes += flashed;
         foreground += GetForegroundWindow() == viewer.main;
         ASSERT_EQ(WaitForMessageBox(viewer.Id(), 0).window, nullptr) << "change " << i;
         DWORD_PTR answer = 0;
@@ -733,10 +767,12 @@ TEST(WinesOwnExplorer, TwentyFolderChangesLeaveNoPileOfWindowsOrProcesses)
     const int processesLeft = CountProcesses("explorer.exe") - processesBefore;
     const size_t windowsLeft = WindowsOfClass("ExplorerWClass", false).size() - windowsBefore;
     std::printf("Wine's explorer.exe over %d folder changes: at most %d more explorer.exe processes and %u more "
-                "ExplorerWClass windows (%u visible) at a time, %d and %u left afterwards; CabinetWClass windows: "
-                "%u; the viewer was the foreground window after %d of the changes\n",
-                changes, mostProcesses, unsigned(mostWindows), unsigned(mostVisible), processesLeft,
-                unsigned(windowsLeft), unsigned(WindowsOfClass(kExplorerClass, false).size()), foreground);
+                "ExplorerWClass windows at a time, %d and %u left afterwards; its window showed after %d changes, "
+                "for at most %lu ms; CabinetWClass windows: %u; the viewer was the foreground window after %d of "
+                "the changes\n",
+                changes, mostProcesses, unsigned(mostWindows), processesLeft, unsigned(windowsLeft), flashes,
+                static_cast<unsigned long>(longestShown), unsigned(WindowsOfClass(kExplorerClass, false).size()),
+                foreground);
     EXPECT_LE(mostProcesses, 1);
     EXPECT_EQ(processesLeft, 0);
     EXPECT_EQ(windowsLeft, 0u);

@@ -258,7 +258,7 @@ TEST(Viewer, OpensItsMainWindowAndEndsCleanlyWhenClosed)
         SCOPED_TRACE(c.name);
         ChildProcess viewer;
         ASSERT_TRUE(viewer.Start(DistDirectory() + "\\orvel.exe", ""));
-        HWND main = WaitForWindow(viewer.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+        HWND main = WaitForViewerWindow(viewer.Id(), kTimeout);
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(GetWindowLongA(main, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
         EXPECT_EQ(GetClassLongA(main, GCL_STYLE), CS_BYTEALIGNWINDOW);
@@ -279,7 +279,7 @@ TEST(Viewer, DrawsTheDriveOnScreenInTheSchemeColours)
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tallowind\\Orvela\\Version1.00");
     ChildProcess viewer;
     ASSERT_TRUE(viewer.Start(DistDirectory() + "\\orvel.exe", ""));
-    HWND main = WaitForWindow(viewer.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+    HWND main = WaitForViewerWindow(viewer.Id(), kTimeout);
     ASSERT_NE(main, nullptr);
     HWND view = FindWindowExA(main, nullptr, "genvclass", nullptr);
     ASSERT_NE(view, nullptr);

@@ -1,5 +1,7 @@
 #include "tests/win32/test_support.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -117,9 +119,37 @@ HWND WaitForWindow(DWORD processId, const char* className, const char* title, DW
     }
 }
 
+namespace {
+
+const DWORD kCompanionLaunchTime = 5000;
+
+// A process the viewer has started (its file-browser companion) that runs
+// and shows no companion window yet.
+bool CompanionLaunchPending(DWORD viewerId)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool pending = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !pending; more = Process32Next(snapshot, &entry))
+        pending = entry.th32ParentProcessID == viewerId &&
+                  !WaitForWindow(entry.th32ProcessID, "CabinetWClass", nullptr, 0);
+    CloseHandle(snapshot);
+    return pending;
+}
+
+} // namespace
+
 HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
 {
-    return WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", milliseconds);
+    HWND window = WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", milliseconds);
+    // The viewer starts its file-browser companion at start-up; until that
+    // launch has ended (its window shown, or the browser ended, as Wine's is
+    // after it flashed up) the screen does not hold still.
+    DWORD start = GetTickCount();
+    while (window && CompanionLaunchPending(processId) && GetTickCount() - start < kCompanionLaunchTime)
+        Sleep(50);
+    return window;
 }
 
 MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)

@@ -13,7 +13,6 @@ namespace {
 
 const UINT_PTR kLaunchTimer = 1;
 const UINT kWindowsDirectoryGuess = 260;
-const DWORD kProcessEndMilliseconds = 1000;
 // A companion in its normal state is shown without being activated, so the
 // viewer keeps the focus. (SW_SHOWDEFAULT activates it under Wine, and the
 // activation, carried out by the companion's own thread, could come after
@@ -113,10 +112,12 @@ ExplorerCompanion::~ExplorerCompanion()
         // A window that has come up since the last tick would otherwise
         // stay hidden for good.
         HWND late = snapshot->FindNewWindow();
-        if (late)
+        if (late) {
+            launch->Keep();
             PostClose(late);
-        else
+        } else {
             EndUnansweredLaunch();
+        }
         StopPolling();
     }
     if (viewExplorer && synchronize)
@@ -212,24 +213,13 @@ void ExplorerCompanion::StartExplorer()
 {
     std::unique_ptr<char[]> folder = host_->CurrentFolderPath();
     std::unique_ptr<char[]> commandLine(MakeCommandLine(commandPrefix, prefixLength, folder.get()));
-
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    // Hidden: that is how the new window is told apart from the user's own
-    // Explorer windows.
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine.get(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    launch = LaunchedProcess::Start(commandLine.get());
+    if (!launch) {
         delete snapshot;
         snapshot = nullptr;
         host_->ShowExclamation(kExplorerStartFailedMessage);
         return;
     }
-    CloseHandle(process.hThread);
-    launchedProcess = process.hProcess;
-    launchedProcessId = process.dwProcessId;
 
     triesLeft = kLaunchTicks;
     Check(SetTimer(mainWindow_, kLaunchTimer, kLaunchTickMilliseconds, nullptr) != 0);
@@ -250,8 +240,16 @@ void ExplorerCompanion::OnPollTimer()
         return;
     }
     HWND window = snapshot->FindNewWindow();
+    if (!window && ShowsTopLevelWindow(launch->Id())) {
+        // The browser has shown a window of its own instead of waiting
+        // hidden (Wine's does): it will never be the companion.
+        EndUnansweredLaunch();
+        StopPolling();
+        return;
+    }
     if (!window || IsWindowVisible(window))
         return;
+    launch->Keep();
     if (!viewExplorer) {
         // Switched off while the window was on its way.
         PostClose(window);
@@ -299,17 +297,16 @@ void ExplorerCompanion::EndUnansweredLaunch()
 {
     // The system's Explorer hands the request to its running shell and ends
     // long before this; a process still running has shown nothing usable.
-    if (WaitForSingleObject(launchedProcess, 0) != WAIT_TIMEOUT)
+    if (!launch->Running())
         return;
-    // A window that it showed itself may have taken the focus; the viewer
-    // takes it back once that window is gone.
+    // A window that it showed itself may have taken the focus, or be about
+    // to; the viewer takes it back once that window is gone, unless another
+    // program has it.
     DWORD foregroundProcess = 0;
     GetWindowThreadProcessId(GetForegroundWindow(), &foregroundProcess);
-    TerminateProcess(launchedProcess, 0);
-    if (foregroundProcess == launchedProcessId) {
-        WaitForSingleObject(launchedProcess, kProcessEndMilliseconds);
+    launch->End();
+    if (foregroundProcess == launch->Id() || !GetForegroundWindow())
         SetForegroundWindow(mainWindow_);
-    }
 }
 
 void ExplorerCompanion::StopPolling()
@@ -318,9 +315,9 @@ void ExplorerCompanion::StopPolling()
     snapshot = nullptr;
     KillTimer(mainWindow_, kLaunchTimer);
     polling = false;
-    if (launchedProcess)
-        CloseHandle(launchedProcess);
-    launchedProcess = nullptr;
+    // A browser not kept ends here.
+    delete launch;
+    launch = nullptr;
 }
 
 void ExplorerCompanion::PlaceToScreenEdge()

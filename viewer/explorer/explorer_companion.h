@@ -11,6 +11,7 @@
 
 #include "viewer/base/settings.h"
 #include "viewer/explorer/companion_host.h"
+#include "viewer/explorer/launched_process.h"
 #include "viewer/explorer/window_snapshot.h"
 
 class MessageRegistry;
@@ -46,12 +47,13 @@ public:
     WindowSnapshot* snapshot = nullptr;
     bool polling = false;
     int32_t triesLeft = 0;
-    // The process of the pending launch. A launch that finds no window
-    // ends it: a file browser that keeps its own window out of reach (Wine's
-    // opens a window of another class and shows it itself) would otherwise
-    // leave one more process and window behind on every folder change.
-    HANDLE launchedProcess = nullptr;
-    DWORD launchedProcessId = 0;
+    // The browser of the pending launch. A launch that finds no window, or
+    // whose browser shows a window of its own, ends it, and so does the end
+    // of the viewer: a file browser that keeps its window out of reach
+    // (Wine's opens a window of another class and shows it itself) would
+    // otherwise leave one more process and window behind on every folder
+    // change.
+    LaunchedProcess* launch = nullptr;
     int32_t viewMode;
 
 private:

@@ -48,3 +48,30 @@ BOOL CALLBACK WindowSnapshot::CheckWindow(HWND window, LPARAM parameter)
     self->found = window;
     return FALSE;
 }
+
+namespace {
+
+struct VisibleWindowSearch {
+    DWORD processId;
+    bool found;
+};
+
+BOOL CALLBACK CheckVisibleWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<VisibleWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window))
+        return TRUE;
+    search->found = true;
+    return FALSE;
+}
+
+} // namespace
+
+bool ShowsTopLevelWindow(DWORD processId)
+{
+    VisibleWindowSearch search = {processId, false};
+    EnumWindows(CheckVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}

@@ -35,3 +35,5 @@ private:
 
 // A top-level window (no parent) of Explorer's window class.
 bool IsTopLevelExplorerWindow(HWND window);
+// Whether the process shows a top-level window of its own.
+bool ShowsTopLevelWindow(DWORD processId);
