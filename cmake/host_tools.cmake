@@ -9,7 +9,7 @@
 # ORVELA_WIN32 is off. Add its name to ORVELA_HOST_TOOLS below, then use
 # orvela_generate() wherever its output is wanted.
 
-set(ORVELA_HOST_TOOLS orvela-helpc make_scheme)
+set(ORVELA_HOST_TOOLS orvela-helpc make_scheme make_click)
 
 if(ORVELA_WIN32 AND ORVELA_HOST_TOOLS AND NOT ORVELA_HOST_TOOLS_ONLY)
     include(ExternalProject)

@@ -21,11 +21,10 @@ void ProposeFolderPath(const char* selectedPath, const char* fieldText, const ch
     const char* name = ProposedFolderName(fieldText, defaultName);
     size_t selectedLength = std::strlen(selectedPath);
     size_t nameLength = std::strlen(name);
-    // Only a whole last level counts, so that D:\MyOrvela still gets its
-    // own Orvela folder.
-    bool endsWithName = selectedLength > nameLength &&
-                        std::strcmp(selectedPath + selectedLength - nameLength, name) == 0 &&
-                        selectedPath[selectedLength - nameLength - 1] == '\\';
+    // The path's last characters are compared, not its last level: a
+    // selected D:\MyOrvela is taken as it is.
+    bool endsWithName =
+        selectedLength > nameLength && std::strcmp(selectedPath + selectedLength - nameLength, name) == 0;
     if (endsWithName || !JoinPath(result, capacity, selectedPath, name))
         std::snprintf(result, capacity, "%s", selectedPath);
 }

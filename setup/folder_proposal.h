@@ -10,8 +10,9 @@
 // pointer into fieldText or defaultName.
 const char* ProposedFolderName(const char* fieldText, const char* defaultName);
 
-// result = selectedPath when it already ends in the name as its own last
-// level, otherwise selectedPath joined with the name. When that would not
-// fit the capacity, the selected path alone (cut to the capacity).
+// result = selectedPath when it is longer than the name and already ends
+// with it (its last characters, compared case-sensitively), otherwise
+// selectedPath joined with the name. When that would not fit the capacity,
+// the selected path alone (cut to the capacity).
 void ProposeFolderPath(const char* selectedPath, const char* fieldText, const char* defaultName, char* result,
                        size_t capacity);

@@ -9,11 +9,13 @@
 #include "setup/install_log.h"
 #include "setup/install_texts.h"
 #include "setup/installation_stop.h"
+#include "setup/installed_files.h"
 #include "setup/interaction.h"
 #include "setup/path_join.h"
 #include "setup/product.h"
 #include "setup/program_files.h"
 #include "setup/registration.h"
+#include "setup/rollback.h"
 #include "setup/setup_state.h"
 #include "setup/shortcuts.h"
 
@@ -38,11 +40,6 @@ const GroupShortcut kGroupShortcuts[] = {
     {"Version History", "history.txt"},
     {"Uninstall Orvela", "unwise.exe"},
 };
-
-const char* const kHelpFiles[] = {"orvel.hlp", "orvel.cnt", "faq.txt", "standard.ovc"};
-// Files that the help system creates beside its help file on first use.
-const char* const kLaterHelpFiles[] = {"orvel.gid", "orvel.fts", "orvel.ann"};
-const char* const kProgramFiles[] = {"orvel.exe", "readme.txt", "click.wav", "history.txt"};
 
 // Until the path is valid: report it and let the user pick another one, or
 // abort.
@@ -114,6 +111,7 @@ void CreateProgramShortcut(SetupState& state, int folder)
 
 void RunSteps(SetupInteraction& ui, SetupState& state)
 {
+    RequireUninstaller(state);
     bool createdDirectory = false;
     PrepareDirectory(ui, state, &createdDirectory);
     OpenLogAndRecordDirectory(ui, state, createdDirectory);
@@ -150,20 +148,6 @@ void RunSteps(SetupInteraction& ui, SetupState& state)
     }
 }
 
-// Hands the log of the stopped installation to the uninstaller of the
-// source directory, which takes back what the log lists.
-void StartRollback(SetupInteraction& ui, const SetupState& state)
-{
-    char uninstaller[kJoinedPathCapacity];
-    char log[kJoinedPathCapacity];
-    if (!JoinPath(uninstaller, sizeof uninstaller, state.sourceDir.get(), kUninstallerFileName) ||
-        !LogPath(state.installDir, log, sizeof log))
-        return;
-    TextBuffer arguments;
-    FormatRollbackArguments(arguments, log);
-    ui.Execute(uninstaller, arguments.Text());
-}
-
 } // namespace
 
 void install(SetupInteraction& ui, SetupState& state)
@@ -174,7 +158,7 @@ void install(SetupInteraction& ui, SetupState& state)
     } catch (const InstallationStop& stop) {
         if (LogIsOpen(state)) {
             CloseLog(state);
-            StartRollback(ui, state);
+            StartRollback(state);
         }
         if (stop.text) {
             ShowSetupMessage(ui, state, state.mainWindow, stop.text, MB_ICONEXCLAMATION | kReportStyle);

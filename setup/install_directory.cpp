@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/directory_plan.h"
+#include "setup/installed_files.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ bool ensureDirectory(char* path, bool* created)
         previousDirectory[0] = '\0';
 
     TrimSpaces(path);
+    // Checked before any level is made: a directory that the files would
+    // not fit could be created but never filled.
+    if (!LeavesRoomForInstalledFiles(path))
+        return false;
     DirectoryPlan plan = PlanDirectory(path);
     if (plan.kind == DirectoryPathKind::Invalid)
         return false;

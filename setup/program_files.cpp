@@ -7,6 +7,7 @@
 #include "setup/installation_stop.h"
 #include "setup/interaction.h"
 #include "setup/path_join.h"
+#include "setup/product.h"
 #include "setup/setup_state.h"
 
 namespace {
@@ -48,4 +49,14 @@ void logLaterFile(SetupState& state, const char* name)
     char path[kJoinedPathCapacity];
     if (JoinPath(path, sizeof path, state.installDir, name))
         LogAddFile(state, path);
+}
+
+void RequireUninstaller(SetupState& state)
+{
+    char source[kJoinedPathCapacity];
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (JoinPath(source, sizeof source, state.sourceDir.get(), kUninstallerFileName))
+        attributes = GetFileAttributesA(source);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        StopWithCopyError(state, kUninstallerFileName);
 }

@@ -12,3 +12,8 @@ void copyProgramFile(SetupInteraction& ui, SetupState& state, const char* name);
 
 // Records installDir\name without copying anything.
 void logLaterFile(SetupState& state, const char* name);
+
+// Stops the installation with "Could not copy unwise.exe" when the source
+// directory lacks the uninstaller. Called before anything is created:
+// without it, a stopped installation could not be taken back.
+void RequireUninstaller(SetupState& state);

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 packages=(cmake make g++ googletest libbenchmark-dev g++-mingw-w64-i686 wine wine32:i386
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth xdotool imagemagick python3)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -57,11 +57,19 @@ run_viewer() {
         # title bar itself for this run only.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
         wine build/win32/dist/orvel.exe </dev/null >/dev/null 2>&1 &
-        sleep 8
+        # The about box comes first and has typed its lines after about 4 s;
+        # Return on it (given the focus, as no window manager does) lets
+        # the main window show.
+        sleep 6
         local window
-        window=$(xdotool search --name '^Orvela - Evalution Version$' | head -n 1)
+        window=$(xdotool search --onlyvisible --name '^Orvela - Evalution Version$' | head -n 1)
+        import -window "${window:-root}" "$root/build/wine-run/about.png"
+        if [ -n "$window" ]; then xdotool windowfocus --sync "$window" key Return || true; fi
+        sleep 4
+        window=$(xdotool search --onlyvisible --name '^Orvela - Evalution Version$' | head -n 1)
         import -window "${window:-root}" "$root/build/wine-run/screenshot.png"
-        echo "no DISPLAY: the viewer runs on Xvfb $DISPLAY; screenshot of its window in build/wine-run/screenshot.png"
+        echo "no DISPLAY: the viewer runs on Xvfb $DISPLAY; screenshots of its about box and its window in" \
+             "build/wine-run/about.png and build/wine-run/screenshot.png"
         wineserver -k || true
         wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
         wineserver -k || true

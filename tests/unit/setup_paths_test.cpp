@@ -8,6 +8,7 @@
 
 #include "setup/directory_plan.h"
 #include "setup/folder_proposal.h"
+#include "setup/installed_files.h"
 #include "setup/path_join.h"
 #include "setup/source_directory.h"
 
@@ -101,6 +102,42 @@ TEST(PlanDirectory, SplitsIntoRootAndLevels)
     }
 }
 
+TEST(LeavesRoomForInstalledFiles, TheLongestFileMustFitThePathLimit)
+{
+    // The longest name installed is "standard.ovc" (12 characters): with
+    // its backslash, a directory may hold 246 characters.
+    struct Case {
+        const char* name;
+        std::string directory;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"the default", "C:\\Program Files\\Orvela", true},
+        {"246 characters", "C:\\" + std::string(243, 'd'), true},
+        {"247 characters", "C:\\" + std::string(244, 'd'), false},
+        {"247 characters ending with a backslash", "C:\\" + std::string(243, 'd') + "\\", true},
+        {"a bare drive", "C:", true},
+        {"1,999 characters", "C:\\" + std::string(1996, 'd'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LeavesRoomForInstalledFiles(c.directory.c_str()), c.fits);
+    }
+}
+
+// The build runs a stopped installation without each copied file; its list
+// must not fall behind the setup's own.
+TEST(InstalledFiles, TheBuildKnowsEveryFileTheSetupCopies)
+{
+    std::string copied;
+    for (const char* name : kHelpFiles)
+        copied += std::string(name) + ",";
+    for (const char* name : kProgramFiles)
+        copied += std::string(name) + ",";
+    copied += "unwise.exe";
+    EXPECT_EQ(copied, ORVELA_SETUP_COPIED_FILES);
+}
+
 TEST(ProposeFolderPath, KeepsTheFieldsNameUnderTheSelectedFolder)
 {
     struct Case {
@@ -117,7 +154,7 @@ TEST(ProposeFolderPath, KeepsTheFieldsNameUnderTheSelectedFolder)
         {"field ending with backslash", "D:\\Apps", "E:\\Tools\\", "D:\\Apps\\Orvela"},
         {"empty field", "D:\\Apps", "", "D:\\Apps\\Orvela"},
         {"drive root", "D:\\", "C:\\Program Files\\Orvela", "D:\\Orvela"},
-        {"name only as a suffix of the level", "D:\\MyOrvela", "C:\\Orvela", "D:\\MyOrvela\\Orvela"},
+        {"name as the end of a longer level", "D:\\MyOrvela", "C:\\Orvela", "D:\\MyOrvela"},
         {"comparison is case-sensitive", "D:\\orvela", "C:\\Orvela", "D:\\orvela\\Orvela"},
         {"selected path equal to the name", "Orvela", "C:\\Orvela", "Orvela\\Orvela"},
     };

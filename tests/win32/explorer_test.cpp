@@ -676,8 +676,15 @@ TEST_F(StandinTest, FatalExitTakesAPendingBrowserWithIt)
     WriteSettings(TestSettings());
     ChildProcess probe;
     ASSERT_TRUE(probe.Start(ModuleDirectory() + "\\fatal_probe.exe", "fatal-in-viewer"));
-    MessageBoxInfo box = WaitForMessageBox(probe.Id(), kTimeout);
-    ASSERT_NE(box.window, nullptr);
+    // Past the about box, but not through WaitForViewerWindow, which would
+    // wait for the launch to end: the fatal box comes while it is pending.
+    MessageBoxInfo box;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (HWND about = FindAboutBox(probe.Id()))
+            CloseAboutBox(about);
+        box = WaitForMessageBox(probe.Id(), 0);
+        return box.caption == "Orvela - Critical Error";
+    }));
     std::vector<StandinEvent> starts = EventsOf("start");
     ASSERT_EQ(starts.size(), 1u);
     PressDialogButton(box.window, IDOK);

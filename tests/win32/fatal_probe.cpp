@@ -15,14 +15,25 @@ namespace {
 
 const int kReturned = 42;
 
+// The viewer has started once CreateWindowEx has returned its main window:
+// the application is built and the about box of its start-up is closed
+// (the timers below tick inside the box's modal loop too).
+bool ViewerStarted()
+{
+    return g_mainWindow != nullptr;
+}
+
 void CALLBACK FailInsideViewer(HWND, UINT, UINT_PTR, DWORD)
 {
-    orvela::FatalExit(FatalNoFixedDrive);
+    if (ViewerStarted())
+        orvela::FatalExit(FatalNoFixedDrive);
 }
 
 // No canvas can be had at all: re-reading the drive must end the program.
 void CALLBACK StarveCanvas(HWND, UINT, UINT_PTR timer, DWORD)
 {
+    if (!ViewerStarted())
+        return;
     KillTimer(nullptr, timer);
     g_currentApplication->view.canvasPixelLimit = 1;
     g_currentApplication->ChangeDrive(g_currentApplication->currentDrive);

@@ -51,7 +51,7 @@ TEST(FatalPath, ShowsTheCodedMessageAndExitsWithZero)
         ASSERT_TRUE(child.Start(ProbePath(), c.arguments));
         HWND main = nullptr;
         if (c.insideViewer) {
-            main = WaitForWindow(child.Id(), "orvelclass", "Orvela - Evalution Version", kTimeout);
+            main = WaitForViewerWindow(child.Id(), kTimeout);
             ASSERT_NE(main, nullptr);
         }
         MessageBoxInfo box = WaitForMessageBox(child.Id(), kTimeout);

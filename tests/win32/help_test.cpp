@@ -150,21 +150,13 @@ protected:
         setuptest::DeleteTree(folder_);
     }
 
-    // Starts the viewer and returns its main window once it is shown; an
-    // about box in front of it is closed first.
+    // Starts the viewer and returns its main window once it is shown, past
+    // the about box in front of it.
     HWND StartViewer(ChildProcess& viewer)
     {
         if (!viewer.Start(folder_ + "\\orvel.exe", "", folder_.c_str()))
             return nullptr;
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < kTimeout) {
-            if (HWND main = WaitForWindow(viewer.Id(), "orvelclass", "Orvela - Evalution Version", 0))
-                return main;
-            if (HWND dialog = WaitForWindow(viewer.Id(), "#32770", nullptr, 0))
-                PressDialogButton(dialog, IDOK);
-            Sleep(100);
-        }
-        return nullptr;
+        return WaitForViewerWindow(viewer.Id(), kTimeout);
     }
 
     static void PressF1(HWND main)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ struct Started {
 };
 
 // Answers the installation's questions from a script and records what it
-// showed and what it would have started. Only the uninstaller is really
-// started (the stand-in records how).
+// showed and what it would have opened. (The rollback does not go through
+// here: it starts the real uninstaller.)
 class ScriptedInteraction : public SetupInteraction {
 public:
     int ShowMessage(HWND owner, const char* text, const char* caption, UINT style) override
@@ -59,6 +60,8 @@ public:
         // Only questions take an answer from the script.
         if (!(style & MB_YESNO))
             return IDOK;
+        if (onQuestion)
+            onQuestion();
         if (answers.empty())
             return IDNO;
         int answer = answers.front();
@@ -82,12 +85,11 @@ public:
     void Execute(const char* file, const char* parameters) override
     {
         started.push_back({file, parameters ? parameters : ""});
-        std::string name = file;
-        if (name.size() >= 10 && lstrcmpiA(name.c_str() + name.size() - 10, "unwise.exe") == 0)
-            ShellExecuteA(nullptr, nullptr, file, parameters, nullptr, SW_SHOWNORMAL);
     }
 
     std::deque<int> answers;
+    // Runs when a question is asked, while the installation waits.
+    std::function<void()> onQuestion;
     std::deque<BrowseAnswer> browseAnswers;
     std::vector<ShownMessage> messages;
     std::vector<std::string> browsedFrom;
@@ -116,10 +118,8 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(source_.c_str(), nullptr));
         for (const char* name : kSourceFiles)
             ASSERT_TRUE(WriteWholeFile(source_ + "\\" + name, std::string("contents of ") + name + "\r\n"));
-        std::string standIn = testsupport::DistDirectory() + "\\unwise.exe";
-        ASSERT_TRUE(CopyFileA(standIn.c_str(), (source_ + "\\unwise.exe").c_str(), FALSE)) << standIn;
-        record_ = root_ + "\\unwise-record.txt";
-        SetEnvironmentVariableA("ORVELA_UNWISE_RECORD", record_.c_str());
+        std::string uninstaller = testsupport::DistDirectory() + "\\unwise.exe";
+        ASSERT_TRUE(CopyFileA(uninstaller.c_str(), (source_ + "\\unwise.exe").c_str(), FALSE)) << uninstaller;
 
         owner_ = CreateWindowExA(0, "STATIC", kCaption, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         state_.mainWindow = owner_;
@@ -132,10 +132,9 @@ protected:
     void TearDown() override
     {
         SetCurrentDirectoryA(testsupport::ModuleDirectory().c_str());
-        SetEnvironmentVariableA("ORVELA_UNWISE_RECORD", nullptr);
         RemoveInstallationTraces();
         DestroyWindow(owner_);
-        // A started stand-in may still be on its way out.
+        // A started uninstaller may still be on its way out.
         for (int attempt = 0; attempt < 40 && !DeleteTree(root_); ++attempt)
             Sleep(50);
         EXPECT_FALSE(DirectoryExists(root_));
@@ -178,7 +177,6 @@ protected:
 
     std::string root_;
     std::string source_;
-    std::string record_;
     HWND owner_ = nullptr;
     SetupState state_;
     ScriptedInteraction ui_;
@@ -262,7 +260,6 @@ TEST_F(InstallTest, CompleteInstallationLeavesTheWholeLogAndEveryEntry)
     EXPECT_EQ(ui_.started[0].parameters, "");
     EXPECT_EQ(ui_.started[1].file, dir + "\\orvel.exe");
     EXPECT_EQ(ui_.started[1].parameters, "");
-    EXPECT_FALSE(FileExists(record_));
 }
 
 TEST_F(InstallTest, OptionsDecideTheShortcutsAndWhatIsStarted)
@@ -373,9 +370,26 @@ TEST_F(InstallTest, OverwriteQuestionDecidesWhetherAFileIsReplacedAndLogged)
     }
 }
 
-TEST_F(InstallTest, MissingFileStopsTheInstallationAndStartsTheRollback)
+// Polls until the rollback that runs beside the test has taken everything
+// back; the description of what is still there.
+std::string WaitForRollback(const std::string& installDir)
+{
+    std::string left;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        left = DescribeInstallationTraces();
+        if (DirectoryExists(installDir))
+            left += "folder " + installDir;
+        if (left.empty())
+            break;
+        Sleep(100);
+    }
+    return left;
+}
+
+TEST_F(InstallTest, MissingFileStopsTheInstallationAndTheRollbackTakesItBack)
 {
     ASSERT_TRUE(DeleteFileA((source_ + "\\history.txt").c_str()));
+    SetInstallDir(root_ + "\\Orvela");
 
     install(ui_, state_);
 
@@ -386,16 +400,43 @@ TEST_F(InstallTest, MissingFileStopsTheInstallationAndStartsTheRollback)
         EXPECT_EQ(message.style, kReportStyle);
         EXPECT_EQ(message.owner, owner_);
     }
-    // The log ends with the last file copied.
-    std::vector<std::string> expected = ExpectedLogLines({InstallDir()});
+    // The setup left the installation directory, so that it can go.
+    EXPECT_EQ(CurrentDirectory() + "\\", source_ + "\\");
+    EXPECT_EQ(state_.logFile, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ui_.started.empty());
+
+    // The rollback started on the log takes everything back, the log and
+    // the directory included, and leaves the source folder as it was.
+    EXPECT_EQ(WaitForRollback(InstallDir()), "");
+    for (const char* name : kSourceFiles)
+        EXPECT_EQ(FileExists(source_ + "\\" + name), std::string(name) != "history.txt") << name;
+    EXPECT_TRUE(FileExists(source_ + "\\unwise.exe"));
+}
+
+// What the rollback gets: the log ends with the last file copied. To keep
+// the log from the rollback, the uninstaller is taken away while the
+// installation waits for an answer (after its own check for it).
+TEST_F(InstallTest, TheLogOfAStoppedInstallationEndsWithTheLastFileCopied)
+{
+    ASSERT_TRUE(DeleteFileA((source_ + "\\history.txt").c_str()));
+    SetInstallDir(root_ + "\\Existing");
+    ASSERT_TRUE(CreateDirectoryA(InstallDir().c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(InstallDir() + "\\readme.txt", "the old readme"));
+    const std::string uninstaller = source_ + "\\unwise.exe";
+    ui_.onQuestion = [&] { MoveFileA(uninstaller.c_str(), (uninstaller + ".away").c_str()); };
+    ui_.answers = {IDYES};
+
+    install(ui_, state_);
+
+    ASSERT_EQ(Texts(ui_.messages).back(), "Installation NOT completed");
+    LogExpectation expectation{InstallDir()};
+    expectation.directoryCreated = false;
+    std::vector<std::string> expected = ExpectedLogLines(expectation);
     const std::string lastCopied = "addfile \"" + InstallDir() + "\\click.wav\"";
     auto last = std::find(expected.begin(), expected.end(), lastCopied);
     ASSERT_NE(last, expected.end());
     expected.erase(last + 1, expected.end());
     ExpectLog(expected);
-    EXPECT_EQ(state_.logFile, INVALID_HANDLE_VALUE);
-
-    // Nothing after the stopping step was done.
     EXPECT_FALSE(FileExists(InstallDir() + "\\history.txt"));
     EXPECT_FALSE(FileExists(InstallDir() + "\\unwise.exe"));
     EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE,
@@ -403,17 +444,21 @@ TEST_F(InstallTest, MissingFileStopsTheInstallationAndStartsTheRollback)
     EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE,
                                    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvela ver1.00"));
     EXPECT_FALSE(FileExists(ShellFolder(CSIDL_STARTMENU) + "\\orvel.exe.lnk"));
+}
 
-    // The rollback: the source folder's uninstaller on the log, and nothing
-    // else started.
-    const std::string logPath = InstallDir() + "\\setup.log";
-    ASSERT_EQ(ui_.started.size(), 1u);
-    EXPECT_EQ(ui_.started[0].file, source_ + "\\unwise.exe");
-    EXPECT_EQ(ui_.started[0].parameters, "/r0 \"" + logPath + "\"");
-    std::vector<UninstallerStart> starts = WaitForUninstallerRecord(record_, 1, 20000);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(lstrcmpiA(starts[0].program.c_str(), (source_ + "\\unwise.exe").c_str()), 0) << starts[0].program;
-    EXPECT_EQ(ArgumentsOf(starts[0].command), "/r0 \"" + logPath + "\"") << starts[0].command;
+TEST_F(InstallTest, MissingUninstallerStopsBeforeAnythingIsCreated)
+{
+    ASSERT_TRUE(DeleteFileA((source_ + "\\unwise.exe").c_str()));
+
+    install(ui_, state_);
+
+    ASSERT_EQ(Texts(ui_.messages),
+              (std::vector<std::string>{"Could not copy unwise.exe", "Installation NOT completed"}));
+    EXPECT_EQ(ui_.messages[0].style, kReportStyle);
+    EXPECT_TRUE(ui_.browsedFrom.empty());
+    EXPECT_FALSE(DirectoryExists(root_ + "\\Programs"));
+    EXPECT_EQ(DescribeInstallationTraces(), "");
+    EXPECT_EQ(state_.logFile, INVALID_HANDLE_VALUE);
 }
 
 TEST_F(InstallTest, SurroundingSpacesAreRemovedFromThePath)
@@ -434,12 +479,23 @@ TEST_F(InstallTest, InvalidPathIsReportedAndAnotherOneChosen)
         std::string path;
         std::string leftBehind; // must not exist afterwards
     };
+    // Paths of many short levels, which the system would let the setup
+    // create one by one, but whose files would not fit its path limit.
+    auto shortLevels = [&](size_t length) {
+        std::string path = root_;
+        while (path.size() < length)
+            path += "\\a";
+        return path.substr(0, length);
+    };
     const Case cases[] = {
         {"doubled backslash", root_ + "\\Programs\\\\Orvela", root_ + "\\Programs"},
         {"relative path", "Programs\\Orvela", source_ + "\\Programs"},
         {"empty", "   ", ""},
         {"a level that is a file", root_ + "\\blocker\\Orvela", root_ + "\\blocker\\Orvela"},
         {"longer than the system allows", root_ + "\\" + std::string(1999 - root_.size() - 1, 'x'), ""},
+        {"262 characters of short levels", shortLevels(262), root_ + "\\a"},
+        {"1,999 characters of short levels", shortLevels(1999), root_ + "\\a"},
+        {"252 characters, too long for its files", shortLevels(252), root_ + "\\a"},
     };
     ASSERT_TRUE(WriteWholeFile(root_ + "\\blocker", "a file"));
     int run = 0;
@@ -541,7 +597,6 @@ TEST_F(InstallTest, AnEarlierLogIsReplacedOnlyAfterTheUserAgreed)
             EXPECT_EQ(DescribeInstallationTraces(), "");
         }
     }
-    EXPECT_FALSE(FileExists(record_));
 }
 
 struct DirectoryCase {
@@ -563,8 +618,14 @@ TEST_F(InstallTest, EnsureDirectoryChecksCreatesAndTrims)
             unusedDrive[0] = letter;
             break;
         }
+    // The longest file installed is "standard.ovc": with it, a directory of
+    // 246 characters makes a path of exactly 259.
+    const std::string longest = root_ + "\\" + std::string(246 - root_.size() - 1, 'm');
+    const std::string tooLong = root_ + "\\" + std::string(247 - root_.size() - 1, 'n');
     const DirectoryCase cases[] = {
         {"two new levels", root_ + "\\new\\Orvela", true, true, root_ + "\\new\\Orvela"},
+        {"as long as its files allow", longest, true, true, longest},
+        {"one character longer", tooLong, false, false, tooLong},
         {"existing", root_ + "\\there", true, false, root_ + "\\there"},
         {"trailing backslash", root_ + "\\tail\\", true, true, root_ + "\\tail\\"},
         {"surrounding spaces", "  " + root_ + "\\spaced  ", true, true, root_ + "\\spaced"},
@@ -598,6 +659,7 @@ TEST_F(InstallTest, EnsureDirectoryChecksCreatesAndTrims)
     }
     // A path found invalid creates nothing on the way.
     EXPECT_FALSE(DirectoryExists(root_ + "\\dbl"));
+    EXPECT_FALSE(DirectoryExists(tooLong));
     EXPECT_FALSE(DirectoryExists(source_ + "\\relative"));
 }
 

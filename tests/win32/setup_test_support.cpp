@@ -311,44 +311,4 @@ std::vector<std::string> SplitLogLines(const std::string& log)
     return lines;
 }
 
-std::vector<UninstallerStart> ReadUninstallerRecord(const std::string& recordPath)
-{
-    std::vector<UninstallerStart> starts;
-    std::vector<std::string> lines = SplitLogLines(ReadWholeFile(recordPath));
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-        UninstallerStart start;
-        if (lines[i].rfind("program: ", 0) == 0)
-            start.program = lines[i].substr(9);
-        if (lines[i + 1].rfind("command: ", 0) == 0)
-            start.command = lines[i + 1].substr(9);
-        starts.push_back(start);
-    }
-    return starts;
-}
-
-std::vector<UninstallerStart> WaitForUninstallerRecord(const std::string& recordPath, size_t count,
-                                                       DWORD milliseconds)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        std::vector<UninstallerStart> starts = ReadUninstallerRecord(recordPath);
-        if (starts.size() >= count || GetTickCount() - start > milliseconds)
-            return starts;
-        Sleep(50);
-    }
-}
-
-std::string ArgumentsOf(const std::string& commandLine)
-{
-    size_t end;
-    if (!commandLine.empty() && commandLine[0] == '"')
-        end = commandLine.find('"', 1) + 1;
-    else
-        end = commandLine.find(' ');
-    if (end == std::string::npos || end == 0)
-        return std::string();
-    size_t arguments = commandLine.find_first_not_of(' ', end);
-    return arguments == std::string::npos ? std::string() : commandLine.substr(arguments);
-}
-
 } // namespace setuptest

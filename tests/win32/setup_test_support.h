@@ -1,6 +1,6 @@
 // Helpers for the setup's tests under Wine: files and folders, the
-// registry entries and shortcuts that an installation leaves, the expected
-// installation log, and the record of the uninstaller stand-in.
+// registry entries and shortcuts that an installation leaves, and the
+// expected installation log.
 #pragma once
 
 #include <windows.h>
@@ -34,7 +34,7 @@ bool RegistryKeyExists(HKEY root, const char* keyPath);
 // Everything an installation leaves outside its installation directory:
 // registry keys, the program group and the two program shortcuts.
 void RemoveInstallationTraces();
-// True when none of those traces is there.
+// The traces that are there, described; empty when there is none.
 std::string DescribeInstallationTraces();
 
 struct Shortcut {
@@ -62,17 +62,5 @@ std::string JoinLogLines(const std::vector<std::string>& lines);
 // A log's lines without their CR LF; a line without CR LF is kept as it is
 // with a marker so that a comparison shows it.
 std::vector<std::string> SplitLogLines(const std::string& log);
-
-// The uninstaller stand-in's record: one entry per start.
-struct UninstallerStart {
-    std::string program;
-    std::string command;
-};
-std::vector<UninstallerStart> ReadUninstallerRecord(const std::string& recordPath);
-// Waits until the record holds at least count starts.
-std::vector<UninstallerStart> WaitForUninstallerRecord(const std::string& recordPath, size_t count,
-                                                       DWORD milliseconds);
-// The arguments of a command line: what follows its first item.
-std::string ArgumentsOf(const std::string& commandLine);
 
 } // namespace setuptest

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "viewer/resources/resource.h"
+
 namespace testsupport {
 
 std::string ModuleDirectory()
@@ -119,39 +121,6 @@ HWND WaitForWindow(DWORD processId, const char* className, const char* title, DW
     }
 }
 
-namespace {
-
-const DWORD kCompanionLaunchTime = 5000;
-
-// A process the viewer has started (its file-browser companion) that runs
-// and shows no companion window yet.
-bool CompanionLaunchPending(DWORD viewerId)
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    bool pending = false;
-    for (BOOL more = Process32First(snapshot, &entry); more && !pending; more = Process32Next(snapshot, &entry))
-        pending = entry.th32ParentProcessID == viewerId &&
-                  !WaitForWindow(entry.th32ProcessID, "CabinetWClass", nullptr, 0);
-    CloseHandle(snapshot);
-    return pending;
-}
-
-} // namespace
-
-HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
-{
-    HWND window = WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", milliseconds);
-    // The viewer starts its file-browser companion at start-up; until that
-    // launch has ended (its window shown, or the browser ended, as Wine's is
-    // after it flashed up) the screen does not hold still.
-    DWORD start = GetTickCount();
-    while (window && CompanionLaunchPending(processId) && GetTickCount() - start < kCompanionLaunchTime)
-        Sleep(50);
-    return window;
-}
-
 MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD milliseconds)
 {
     MessageBoxInfo info;
@@ -204,6 +173,104 @@ DWORD WINAPI BoxAnswerer::Watch(void* parameter)
             // Wait for it to go, so it is not recorded twice.
             for (int i = 0; i < 200 && IsWindow(box.window); ++i)
                 Sleep(10);
+        }
+        Sleep(20);
+    }
+    return 0;
+}
+
+namespace {
+
+BOOL CALLBACK MatchAboutBox(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<Search*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || ClassName(window) != "#32770")
+        return TRUE;
+    if (!GetDlgItem(window, IDC_ABOUT_AUTHOR) || !GetDlgItem(window, IDC_ABOUT_VERSION))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindAboutBox(DWORD processId)
+{
+    Search search = {processId, nullptr, nullptr, nullptr};
+    EnumWindows(MatchAboutBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool CloseAboutBox(HWND box)
+{
+    PressDialogButton(box, IDOK);
+    for (int i = 0; i < 500 && IsWindow(box); ++i)
+        Sleep(10);
+    return !IsWindow(box);
+}
+
+namespace {
+
+const DWORD kCompanionLaunchTime = 5000;
+
+// A process the viewer has started (its file-browser companion) that runs
+// and shows no companion window yet.
+bool CompanionLaunchPending(DWORD viewerId)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool pending = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !pending; more = Process32Next(snapshot, &entry))
+        pending = entry.th32ParentProcessID == viewerId &&
+                  !WaitForWindow(entry.th32ProcessID, "CabinetWClass", nullptr, 0);
+    CloseHandle(snapshot);
+    return pending;
+}
+
+} // namespace
+
+HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    HWND main = nullptr;
+    while (!(main = WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", 0))) {
+        if (HWND box = FindAboutBox(processId))
+            CloseAboutBox(box);
+        if (GetTickCount() - start > milliseconds)
+            return nullptr;
+        Sleep(50);
+    }
+    // The viewer starts its file-browser companion at start-up; until that
+    // launch has ended (its window shown, or the browser ended, as Wine's is
+    // after it flashed up) the screen does not hold still.
+    start = GetTickCount();
+    while (CompanionLaunchPending(processId) && GetTickCount() - start < kCompanionLaunchTime)
+        Sleep(50);
+    return main;
+}
+
+AboutBoxCloser::AboutBoxCloser()
+{
+    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+AboutBoxCloser::~AboutBoxCloser()
+{
+    InterlockedExchange(&stop_, 1);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+}
+
+DWORD WINAPI AboutBoxCloser::Watch(void* parameter)
+{
+    auto* self = static_cast<AboutBoxCloser*>(parameter);
+    while (!self->stop_) {
+        if (HWND box = FindAboutBox(GetCurrentProcessId())) {
+            InterlockedIncrement(&self->closed_);
+            CloseAboutBox(box);
         }
         Sleep(20);
     }

@@ -74,11 +74,39 @@ private:
     std::vector<MessageBoxInfo> boxes_;
 };
 
+// The viewer's about box comes up modally at start-up, before the main
+// window shows, and waits for its "OK". Tests that start the viewer get
+// past it through these.
+//
+// The about box that the process shows now (a dialog with the author's and
+// the version line), or null.
+HWND FindAboutBox(DWORD processId);
+// Presses the box's "OK" and waits until it has gone; true when it went.
+bool CloseAboutBox(HWND box);
 // For a viewer started as a child process: its main window once it shows,
-// or null when none shows in the time. Tests that start orvel.exe wait
-// through this, so that whatever comes before the window is dealt with in
-// one place.
+// closing the about box in front of it. Null when none shows in the time.
 HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds);
+
+// For a viewer run inside the test process, whose start-up waits for the
+// box on the test's own thread: while this lives, a thread of its own
+// closes every about box of this process as soon as it shows.
+class AboutBoxCloser {
+public:
+    AboutBoxCloser();
+    ~AboutBoxCloser();
+    AboutBoxCloser(const AboutBoxCloser&) = delete;
+    AboutBoxCloser& operator=(const AboutBoxCloser&) = delete;
+
+    // The boxes closed so far.
+    LONG Closed() const { return closed_; }
+
+private:
+    static DWORD WINAPI Watch(void* self);
+
+    HANDLE thread_ = nullptr;
+    volatile LONG stop_ = 0;
+    volatile LONG closed_ = 0;
+};
 
 // What the screen shows of a window, read back from the X server that Wine
 // draws to.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/win32/test_support.h"
@@ -55,7 +56,12 @@ public:
             registered = true;
         }
         g_frameRegistry = new MessageRegistry;
-        EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        {
+            // The start-up waits for its about box to be closed.
+            AboutBoxCloser closer;
+            EXPECT_TRUE(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+            EXPECT_EQ(closer.Closed(), 1);
+        }
         app = g_currentApplication;
         Pump();
     }
@@ -661,6 +667,57 @@ TEST_F(ViewerTest, PopupCommandsOpenTheirMenusAtTheCursor)
     // The main popup holds the menu bar's five menus.
     EXPECT_EQ(GetMenuItemCount(app.mainPopupMenu), 5);
     EXPECT_EQ(GetSubMenu(app.mainPopupMenu, 0), GetSubMenu(app.mainMenu, 0));
+}
+
+// What a side thread saw of this process's about box: it waits for the
+// box, lets it type a few letters of the author's name and closes it with
+// "OK".
+struct AboutSighting {
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    std::string typed;
+};
+
+AboutSighting CloseAboutBoxWhileTyping()
+{
+    AboutSighting seen;
+    for (int i = 0; i < 400 && !(seen.box = FindAboutBox(GetCurrentProcessId())); ++i)
+        Sleep(20);
+    if (!seen.box)
+        return seen;
+    char text[64] = {};
+    for (int i = 0; i < 400 && GetDlgItemTextA(seen.box, IDC_ABOUT_AUTHOR, text, sizeof text) < 3; ++i)
+        Sleep(20);
+    seen.owner = GetWindow(seen.box, GW_OWNER);
+    seen.ownerEnabled = IsWindowEnabled(seen.owner) != FALSE;
+    seen.typed = text;
+    CloseAboutBox(seen.box);
+    return seen;
+}
+
+TEST_F(ViewerTest, AboutCommandShowsTheBoxAndTheWindowWorksOnAfterAnEarlyClose)
+{
+    RunningViewer viewer;
+    Application& app = *viewer.app;
+    AboutSighting seen;
+    std::thread watcher([&seen] { seen = CloseAboutBoxWhileTyping(); });
+    viewer.Command(IDM_ABOUT); // returns once the box is closed
+    watcher.join();
+    ASSERT_NE(seen.box, nullptr);
+    EXPECT_EQ(seen.owner, g_mainWindow);
+    EXPECT_FALSE(seen.ownerEnabled) << "modal over the main window";
+    EXPECT_GE(seen.typed.size(), 3u);
+    EXPECT_LT(seen.typed.size(), 8u) << "closed in the middle of the name";
+    EXPECT_FALSE(IsWindow(seen.box));
+
+    // The window is usable again and nothing of the box comes back.
+    EXPECT_TRUE(IsWindowEnabled(g_mainWindow));
+    viewer.Command(IDM_BLEND_0 + 3);
+    EXPECT_EQ(app.blendDepth, 3);
+    Pump(600);
+    EXPECT_EQ(FindAboutBox(GetCurrentProcessId()), nullptr);
+    EXPECT_EQ(g_currentApplication, &app);
 }
 
 TEST_F(ViewerTest, MenuAndToolbarAreNeverBothHidden)

@@ -8,13 +8,11 @@ set -euo pipefail
 action=$1
 state=$(mkdir -p "$2" && cd "$2" && pwd)
 prefix=$state/prefix
+# shellcheck disable=SC1091
+. "$(dirname "$0")/prefix.sh"
 
-# winemenubuilder would turn every shell link a test makes into a menu
-# entry and icons in the home directory; the debugger would hold a crashed
-# test until its time-out instead of letting it fail.
 wine_env() {
-    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all \
-        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+    wine_test_env "$prefix"
 }
 
 # Drive letters that the tests use as drives of their own, each mapped to
@@ -30,10 +28,7 @@ stop() {
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
     fi
-    if [ -f "$state/xvfb.pid" ]; then
-        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-        rm -f "$state/xvfb.pid"
-    fi
+    stop_test_xvfb "$state"
     rm -f "$state/env"
     for letter in $fixture_drives; do
         "$(dirname "$0")/../win32/drive_fixture.sh" unmap "$state" "$letter" >/dev/null
@@ -42,49 +37,29 @@ stop() {
 
 start() {
     stop
-    # -displayfd lets the server pick a free display number and report it.
-    exec 3> "$state/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset </dev/null >"$state/xvfb.log" 2>&1 &
-    echo $! > "$state/xvfb.pid"
-    exec 3>&-
-    for _ in $(seq 100); do
-        [ -s "$state/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$state/display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
-    display=:$(tr -d '\n' < "$state/display")
+    start_test_xvfb "$state" || exit 1
 
     cat > "$state/env" <<ENV
-export DISPLAY=$display
+export DISPLAY=$DISPLAY
 export WINEPREFIX=$prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+export WINEDLLOVERRIDES="$test_wine_overrides"
 ENV
     # shellcheck disable=SC1091
     . "$state/env"
     if [ ! -f "$prefix/.orvela-ready" ]; then
-        rm -rf "$prefix"
-        wineboot -i </dev/null >/dev/null 2>&1
-        wineserver -w
+        create_test_prefix
         touch "$prefix/.orvela-ready"
     fi
-    # wineboot links the user's shell folders (Desktop, Documents, ...) to
-    # the home directory; make them folders of the prefix, so that nothing a
-    # test creates there lands outside the build tree.
-    for link in "$prefix"/drive_c/users/*/*; do
-        if [ -L "$link" ]; then
-            rm "$link"
-            mkdir "$link"
-        fi
-    done
+    keep_shell_folders_inside
     for letter in $fixture_drives; do
         "$(dirname "$0")/../win32/drive_fixture.sh" map "$state" "$letter" >/dev/null
     done
     # A persistent server saves every test the start-up of a new one.
     # Daemons must not hold on to the caller's output, or ctest waits for them.
     wineserver -p </dev/null >/dev/null 2>&1
-    echo "wine session: display $display, prefix $prefix"
+    echo "wine session: display $DISPLAY, prefix $prefix"
 }
 
 case $action in

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/list.h"
+#include "viewer/about/about_box.h"
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
 #include "viewer/base/wait_cursor.h"
@@ -62,6 +63,9 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
       drawing(view, *this, settings), explorer(window, g_frameRegistry, mainMenu, &settings, this),
       help(programDirectory), blendSetting(mainMenu, &blendDepth, window), colourCommand(*this)
 {
+    // The about box comes up before any drive is read and while the main
+    // window is still hidden.
+    ShowAbout(mainWindow, g_instance, programDirectory);
     treeChanged = false;
     depthLimit = initialDepthLimit;
     searchSteps = initialSearchSteps;

@@ -7,6 +7,7 @@
 
 class HelpCommands {
 public:
+    // programDirectory must outlive this object.
     explicit HelpCommands(const char* programDirectory);
     ~HelpCommands();
     HelpCommands(const HelpCommands&) = delete;
@@ -18,4 +19,5 @@ private:
     void OnCommand(uint32_t wParam, int32_t lParam);
 
     char* helpPath_;
+    const char* programDirectory_;
 };

@@ -1,0 +1,8 @@
+#include <windows.h>
+
+#include "setup/uninstall/uninstaller.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    return RunUninstaller(GetCommandLineA());
+}
