@@ -1,7 +1,9 @@
-// Timings of the tree layout as it is built now: one open folder with many
-// collapsed children, and a whole tree of 100,000 folders. The packing is
-// quadratic in a folder's children and runs up to 100 times per folder, so
-// the large cases run once.
+// Timings of the tree layout with the fast packing (PackingSearch, as the
+// viewer and orvela-layout use it) against the step-by-step packing that it
+// must match (tests/unit/layout_oracle.h): one open folder with many
+// collapsed children, and a whole tree of 100,000 folders. The step-by-step
+// packing is quadratic in a folder's children and runs up to 100 times per
+// folder, so its large cases run once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/layout_oracle.h"
 #include "tests/unit/tree_builder.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/drawing_metrics.h"
 #include "viewer/tree/layout.h"
+#include "viewer/tree/layout_packing.h"
 
 namespace {
 
@@ -110,14 +114,17 @@ void BuildWholeTree(BenchTree& tree, int32_t folderCount)
     }
 }
 
-void RunLayout(benchmark::State& state, BenchTree& tree)
+// Lays the tree out as LayoutNode does, with a new packing object each time
+// (its buffers are allocated inside the timing).
+template <typename Packing> void RunLayout(benchmark::State& state, BenchTree& tree)
 {
     LayoutParameters parameters = Parameters();
     for (auto _ : state) {
         state.PauseTiming();
         tree.RestoreListingOrder();
         state.ResumeTiming();
-        LayoutNode(*tree.Root(), parameters);
+        Packing packing;
+        LayoutNode(*tree.Root(), parameters, packing);
         benchmark::DoNotOptimize(tree.Root()->childrenWidth);
     }
     state.counters["folders"] = tree.Folders();
@@ -125,24 +132,29 @@ void RunLayout(benchmark::State& state, BenchTree& tree)
     state.counters["depth"] = tree.Root()->depthExtent;
 }
 
-void BM_LayoutOneFolder(benchmark::State& state)
+template <typename Packing> void BM_OneFolder(benchmark::State& state)
 {
     BenchTree tree;
     BuildOneFolder(tree, static_cast<int32_t>(state.range(0)));
-    RunLayout(state, tree);
+    RunLayout<Packing>(state, tree);
 }
 
-void BM_LayoutWholeTree(benchmark::State& state)
+template <typename Packing> void BM_WholeTree(benchmark::State& state)
 {
     BenchTree tree;
     BuildWholeTree(tree, static_cast<int32_t>(state.range(0)));
-    RunLayout(state, tree);
+    RunLayout<Packing>(state, tree);
 }
 
-BENCHMARK(BM_LayoutOneFolder)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayoutOneFolder)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayoutOneFolder)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_LayoutWholeTree)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+// Step by step, the folder of 50,000 takes minutes: it runs once.
+BENCHMARK_TEMPLATE(BM_OneFolder, StepByStepPacking)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OneFolder, StepByStepPacking)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OneFolder, StepByStepPacking)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OneFolder, StepByStepPacking)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WholeTree, StepByStepPacking)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_TEMPLATE(BM_OneFolder, PackingSearch)->Arg(500)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WholeTree, PackingSearch)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

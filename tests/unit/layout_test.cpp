@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/unit/layout_oracle.h"
 #include "tests/unit/tree_builder.h"
 #include "viewer/tree/directory_node.h"
+#include "viewer/tree/layout_packing.h"
 
 using namespace treetest;
 
@@ -157,7 +160,12 @@ TEST(Layout, LabelRepeatsCountFurtherCopiesOfTheName)
 
 TEST(Layout, ScorePenalisesWideAreasMoreThanDeepOnes)
 {
-    // 5wd + 3w^2 when w >= d, 5wd + d^2 when w < d.
+    // 5wd + 3w^2 when w >= d, 5wd + d^2 when w < d, but computed in doubles
+    // as ((5 + 3 * w / d) * w) * d and ((5 + d / w) * w) * d and truncated:
+    // where the quotient has no exact binary form the product can fall just
+    // short of the integer. The last rows are one below it; each would come
+    // out as the integer in another order (3 * (w / d), or w * d first) or
+    // in the 80-bit arithmetic of an x87 unit.
     struct Case {
         int32_t width;
         int32_t depth;
@@ -166,10 +174,105 @@ TEST(Layout, ScorePenalisesWideAreasMoreThanDeepOnes)
     const Case cases[] = {
         {104, 142, 94004}, {156, 71, 128388}, {52, 213, 100749}, {200, 100, 220000},
         {100, 200, 140000}, {100, 100, 80000}, {1, 1, 8},
+        {13, 11, 1221},    {7, 5, 321},      {50, 114, 41495}, {11, 156, 32915},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.depth));
         EXPECT_EQ(Score(c.width, c.depth), c.score);
+    }
+}
+
+TEST(Layout, ChooseBetterReplacesTheBestOnlyWithANoLargerOrBetterScoringPacking)
+{
+    struct Case {
+        const char* name;
+        int32_t bestWidth, bestDepth;
+        int32_t candidateWidth, candidateDepth;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"same size: replaces, though its score is no lower", 100, 200, 100, 200, true},
+        {"narrower, as deep", 100, 200, 99, 200, true},
+        {"as wide, shallower", 100, 200, 100, 199, true},
+        {"wider but shallower, scores lower", 52, 213, 104, 142, true},
+        {"wider and shallower, scores higher", 104, 142, 156, 71, false},
+        {"deeper, scores higher", 104, 142, 52, 213, false},
+        // Score 4896 both: neither is no larger than the other.
+        {"equal scores, wider: the best stays", 20, 36, 22, 34, false},
+        {"equal scores, deeper: the best stays", 22, 34, 20, 36, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutResult best;
+        best.usedWidth = c.bestWidth;
+        best.usedDepth = c.bestDepth;
+        best.positions = {{1, 1}};
+        LayoutResult candidate;
+        candidate.usedWidth = c.candidateWidth;
+        candidate.usedDepth = c.candidateDepth;
+        candidate.positions = {{2, 2}};
+        ChooseBetter(best, candidate);
+        int32_t winner = c.replaces ? 2 : 1;
+        EXPECT_EQ(best.usedWidth, c.replaces ? c.candidateWidth : c.bestWidth);
+        EXPECT_EQ(best.usedDepth, c.replaces ? c.candidateDepth : c.bestDepth);
+        EXPECT_EQ(best.positions[0].x, winner);
+        EXPECT_EQ(candidate.positions[0].x, 3 - winner);
+    }
+}
+
+TEST(Layout, ABoxReachingExactlyToTheNewSegmentNarrowsIt)
+{
+    // A segment on a box's far edge (level z1 + 1) is narrowed by every
+    // other box whose far edge z1 is at that level or beyond; here by one
+    // whose far edge is exactly there. Counting only boxes beyond it would
+    // put the last child onto that box.
+    struct Case {
+        const char* name;
+        int32_t width;
+        std::vector<int32_t> widths;
+        std::vector<int32_t> depths;
+        std::vector<Position> positions;
+        int32_t usedWidth;
+        int32_t usedDepth;
+    };
+    const Case cases[] = {
+        // A (0..99, far edge 71) stops B's segment at level 71 on the left:
+        // C goes onto B at x 100, not onto A at x 0.
+        {"on the left", 209, {100, 60, 50}, {72, 71, 71}, {{0, 0}, {100, 0}, {100, 71}}, 160, 142},
+        // B (100..189, far edge 199) stops C's segment at level 199 on the
+        // right: E goes behind B at level 200, not beside D at level 199.
+        {"on the right",
+         200,
+         {100, 90, 80, 80, 80},
+         {71, 200, 128, 71, 71},
+         {{0, 0}, {100, 0}, {0, 71}, {0, 199}, {80, 200}},
+         190,
+         271},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t count = static_cast<int32_t>(c.widths.size());
+        auto pack = [&](auto&& packing) {
+            LayoutResult result;
+            packing.SetChildren(c.widths.data(), c.depths.data(), count);
+            packing.PackAtWidth(result, c.width);
+            return result;
+        };
+        const std::pair<const char*, LayoutResult> results[] = {
+            {"step by step", pack(StepByStepPacking())},
+            {"fast", pack(PackingSearch())},
+            {"fast, indexed", pack(PackingSearch(0))},
+        };
+        for (const auto& [packing, result] : results) {
+            SCOPED_TRACE(packing);
+            ASSERT_EQ(result.positions.size(), c.positions.size());
+            for (size_t i = 0; i < c.positions.size(); ++i) {
+                EXPECT_EQ(result.positions[i].x, c.positions[i].x) << "child " << i;
+                EXPECT_EQ(result.positions[i].z, c.positions[i].z) << "child " << i;
+            }
+            EXPECT_EQ(result.usedWidth, c.usedWidth);
+            EXPECT_EQ(result.usedDepth, c.usedDepth);
+        }
     }
 }
 
