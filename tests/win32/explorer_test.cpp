@@ -142,6 +142,29 @@ int CountProcesses(const char* exeName)
     return count;
 }
 
+// Wine's desktop, an explorer.exe too, is started by the first program that
+// needs it, which may be the viewer; it is no child of interest here.
+DWORD DesktopProcess()
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &processId);
+    return processId;
+}
+
+std::vector<DWORD> ChildProcesses(DWORD parentId)
+{
+    const DWORD desktop = DesktopProcess();
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != desktop)
+            children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
 bool ProcessEnded(DWORD processId)
 {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
@@ -685,14 +708,16 @@ TEST_F(StandinTest, FatalExitTakesAPendingBrowserWithIt)
         box = WaitForMessageBox(probe.Id(), 0);
         return box.caption == "Orvela - Critical Error";
     }));
-    std::vector<StandinEvent> starts = EventsOf("start");
-    ASSERT_EQ(starts.size(), 1u);
+    // The browser may not have come as far as its log yet: it is found as
+    // the viewer's child.
+    std::vector<DWORD> browsers = ChildProcesses(probe.Id());
+    ASSERT_EQ(browsers.size(), 1u);
     PressDialogButton(box.window, IDOK);
     DWORD exitCode = 99;
     ASSERT_TRUE(probe.Wait(kTimeout, &exitCode));
     // The launch was still waiting for the browser's window: the browser
     // ends with the viewer.
-    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(starts[0].processId); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(browsers[0]); }, 3000));
 }
 
 TEST_F(StandinTest, ExplorerThatCannotStartIsReportedOncePerAttempt)

@@ -216,15 +216,18 @@ namespace {
 const DWORD kCompanionLaunchTime = 5000;
 
 // A process the viewer has started (its file-browser companion) that runs
-// and shows no companion window yet.
+// and shows no companion window yet. Wine's desktop, which the viewer may
+// have started too, is not one.
 bool CompanionLaunchPending(DWORD viewerId)
 {
+    DWORD desktop = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &desktop);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     bool pending = false;
     for (BOOL more = Process32First(snapshot, &entry); more && !pending; more = Process32Next(snapshot, &entry))
-        pending = entry.th32ParentProcessID == viewerId &&
+        pending = entry.th32ParentProcessID == viewerId && entry.th32ProcessID != desktop &&
                   !WaitForWindow(entry.th32ProcessID, "CabinetWClass", nullptr, 0);
     CloseHandle(snapshot);
     return pending;
