@@ -161,12 +161,24 @@ TEST_F(RegistryTest, HandlerSubscribingDuringDispatchIsCalledInTheSamePass)
     p.onA = [](Probe* self) {
         self->onA = nullptr; // only once
         self->registry->Subscribe(8, self->other, &Probe::B, true, 0);
-        self->registry->Subscribe(9, self->other, &Probe::B, true, 0); // another entry moves the array
+        // Messages below 8 push its entry up the array, and the eleventh
+        // entry makes the array grow into a new allocation. None of them
+        // is handled, so an outcome read from the entry's old slot shows.
+        for (uint32_t m = 0; m < 8; ++m)
+            self->registry->Subscribe(m, self->other, &Probe::B, false, 0);
+        for (uint32_t m = 100; m < 103; ++m)
+            self->registry->Subscribe(m, self->other, &Probe::B, false, 0);
     };
-    registry.Subscribe(8, &p, &Probe::A, true, 0);
-    int32_t result;
+    registry.Subscribe(8, &p, &Probe::A, true, 42);
+    ASSERT_EQ(registry.FindEntry(8), 0);
+    int32_t result = 0;
     EXPECT_TRUE(Send(8, &result));
+    EXPECT_EQ(result, 42);
     EXPECT_EQ(log, (std::vector<std::string>{"p.A(0,0)", "q.B"}));
+    // The premise: the entry really moved, and the array was replaced.
+    EXPECT_EQ(registry.FindEntry(8), 8);
+    EXPECT_EQ(registry.entries[0]->message, 0u);
+    EXPECT_EQ(registry.entryCount + registry.freeSlots, 21);
 }
 
 TEST_F(RegistryTest, SelfUnsubscribeIsDeferredUntilTheNextDispatch)

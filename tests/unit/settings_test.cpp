@@ -134,8 +134,9 @@ TEST(SettingsCodec, RoundTrips)
         const char* name;
         Settings settings;
     };
+    // The menu bar stays on: the two bars are never both off.
     Settings allOff = DefaultSettings();
-    allOff.menuShown = allOff.toolbarShown = allOff.explorerOpen = allOff.placementSynchronised = false;
+    allOff.toolbarShown = allOff.explorerOpen = allOff.placementSynchronised = false;
     allOff.explorerViewMode = 0;
     Settings extremes = Unusual();
     extremes.windowRect = {INT32_MIN, INT32_MAX, -1, 0};
@@ -148,7 +149,7 @@ TEST(SettingsCodec, RoundTrips)
     const Case cases[] = {
         {"defaults", DefaultSettings()},
         {"every field changed", Unusual()},
-        {"all flags off, default view", allOff},
+        {"all other flags off, default view", allOff},
         {"extreme numbers", extremes},
     };
     for (const Case& c : cases) {
@@ -194,6 +195,31 @@ TEST(SettingsCodec, FlagBytesOtherThanZeroReadAsTrue)
         EXPECT_TRUE(s.menuShown && s.toolbarShown && s.explorerOpen && s.placementSynchronised);
         std::vector<uint8_t> written = Encoded(s);
         EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 4), std::vector<uint8_t>(4, 1));
+    }
+}
+
+TEST(SettingsCodec, BothBarsHiddenReadsWithTheMenuBar)
+{
+    struct Case {
+        uint8_t menuByte;
+        uint8_t toolbarByte;
+        bool menuShown;
+        bool toolbarShown;
+    };
+    const Case cases[] = {{0, 0, true, false}, {0, 1, false, true}, {1, 0, true, false}, {1, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.menuByte) + " " + std::to_string(c.toolbarByte));
+        std::vector<uint8_t> block = Encoded(Unusual());
+        block[0] = c.menuByte;
+        block[1] = c.toolbarByte;
+        Settings s = {};
+        ASSERT_TRUE(DecodeSettings(block.data(), block.size(), &s));
+        EXPECT_EQ(s.menuShown, c.menuShown);
+        EXPECT_EQ(s.toolbarShown, c.toolbarShown);
+        // Nothing else moves.
+        std::vector<uint8_t> written = Encoded(s);
+        EXPECT_EQ(std::vector<uint8_t>(written.begin() + 2, written.end()),
+                  std::vector<uint8_t>(block.begin() + 2, block.end()));
     }
 }
 

@@ -2,7 +2,8 @@
 # Maps a drive letter of the test session's Wine prefix to a new, empty
 # temporary folder, or removes the mapping and the folder again. A drive
 # root lists no "." and ".." entries, which the tree tests need to see.
-#   drive_fixture.sh map STATE_DIR LETTER
+# A fill script, when given, is run on the new folder.
+#   drive_fixture.sh map STATE_DIR LETTER [FILL_SCRIPT]
 #   drive_fixture.sh unmap STATE_DIR LETTER
 set -euo pipefail
 action=$1
@@ -24,6 +25,7 @@ case $action in
         unmap
         folder=$(mktemp -d "${TMPDIR:-/tmp}/orvela-drive-$letter.XXXXXX")
         echo "$folder" > "$record"
+        [ -z "${4:-}" ] || "$4" "$folder"
         ln -s "$folder" "$link"
         echo "drive $letter: -> $folder"
         ;;

@@ -23,10 +23,14 @@ bool ViewerStarted()
     return g_mainWindow != nullptr;
 }
 
-void CALLBACK FailInsideViewer(HWND, UINT, UINT_PTR, DWORD)
+void CALLBACK FailInsideViewer(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    if (ViewerStarted())
-        orvela::FatalExit(FatalNoFixedDrive);
+    if (!ViewerStarted())
+        return;
+    // The timer would tick on inside the fatal box's modal loop and stack
+    // up more boxes than the test presses.
+    KillTimer(nullptr, timer);
+    orvela::FatalExit(FatalNoFixedDrive);
 }
 
 // No canvas can be had at all: re-reading the drive must end the program.

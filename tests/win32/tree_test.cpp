@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/win32/measuring_host.h"
 #include "viewer/tree/directory_node.h"
 #include "viewer/tree/tree_host.h"
 
@@ -21,52 +23,22 @@ namespace {
 // dialog, so a fault fails the test instead of hanging it.
 const UINT kPreviousErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 
-// Measures names as the viewer does: ANSI_VAR_FONT on a memory DC.
-class TestHost : public TreeHost {
-public:
-    TestHost() : context_(CreateCompatibleDC(nullptr))
-    {
-        previousFont_ = SelectObject(context_, GetStockObject(ANSI_VAR_FONT));
-        TEXTMETRICA font;
-        GetTextMetricsA(context_, &font);
-        SetTextHeight(font.tmHeight);
-    }
-    ~TestHost() override
-    {
-        SelectObject(context_, previousFont_);
-        DeleteDC(context_);
-    }
+using TestHost = testsupport::MeasuringHost;
 
-    int32_t NameWidth(const char* name) override
-    {
-        SIZE size = {0, 0};
-        GetTextExtentPoint32A(context_, name, lstrlenA(name), &size);
-        return size.cx;
-    }
-    const char* CurrentDriveRoot() const override { return driveRoot.c_str(); }
-    void ShowExclamation(const char* text) override { messages.push_back(text); }
-    void RedisplayTree() override { ++redisplays; }
-    void RefreshWindow() override { ++refreshes; }
-
-    std::string driveRoot = "C:\\";
-    std::vector<std::string> messages;
-    int redisplays = 0;
-    int refreshes = 0;
-
-private:
-    HDC context_;
-    HGDIOBJ previousFont_;
-};
-
-// "\\?\" keeps names exactly as given: trailing dots and blanks stay.
-std::string Literal(const std::string& path)
+// "\\?\" keeps names exactly as given (trailing dots and blanks stay), and
+// with the wide calls lets paths pass the ANSI limit.
+std::wstring Literal(const std::string& path)
 {
-    return "\\\\?\\" + path;
+    std::string literal = "\\\\?\\" + path;
+    std::wstring wide(literal.size() + 1, L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, literal.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? length - 1 : 0);
+    return wide;
 }
 
 void MakeFolder(const std::string& path)
 {
-    ASSERT_TRUE(CreateDirectoryA(Literal(path).c_str(), nullptr)) << path << " error " << GetLastError();
+    ASSERT_TRUE(CreateDirectoryW(Literal(path).c_str(), nullptr)) << path << " error " << GetLastError();
 }
 
 void MakeFile(const std::string& path)
@@ -79,23 +51,24 @@ void MakeFile(const std::string& path)
 // Removes everything below path, and path itself when asked.
 void RemoveTree(const std::string& path, bool removeItself)
 {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA(Literal(path + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(Literal(path + "\\*").c_str(), &entry);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = entry.cFileName;
-            if (name == "." || name == "..")
+            char name[2 * MAX_PATH];
+            WideCharToMultiByte(CP_ACP, 0, entry.cFileName, -1, name, sizeof name, nullptr, nullptr);
+            if (!std::strcmp(name, ".") || !std::strcmp(name, ".."))
                 continue;
             std::string inside = path + "\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(inside, true);
             else
-                DeleteFileA(Literal(inside).c_str());
-        } while (FindNextFileA(find, &entry));
+                DeleteFileW(Literal(inside).c_str());
+        } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
     if (removeItself)
-        RemoveDirectoryA(Literal(path).c_str());
+        RemoveDirectoryW(Literal(path).c_str());
 }
 
 std::string CurrentDirectory()
@@ -154,6 +127,9 @@ protected:
         temp_ = temp;
         static int serial = 0;
         base = temp_ + "orvela-tree-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+        // Wine reuses process ids: a run that was killed may have left this
+        // folder behind.
+        RemoveTree(base, true);
         MakeFolder(base);
     }
     void TearDown() override
@@ -422,6 +398,184 @@ TEST_F(FolderTree, RefreshOnAnUnreadableDriveChangesNothing)
     EXPECT_EQ(host.messages[0], "Error: Please Check Your Drive!");
     EXPECT_EQ(Shape(*root, "root"), "root[a[a1]]");
     EXPECT_EQ(host.redisplays, 0);
+}
+
+// --- Links, names and depths that the reader must survive -------------------
+// R: is filled by tests/win32/reading_fixture.sh with real Linux symbolic
+// links, names outside the ANSI code page and a chain of folders deeper than
+// the ANSI path limit.
+
+std::string ReadingDrive()
+{
+    char drive[8] = "";
+    GetEnvironmentVariableA("ORVELA_READING_DRIVE", drive, sizeof drive);
+    return std::string(drive) + "\\";
+}
+
+const char kChainName[] = "abcdefghijklmnopqrstuvwxyz012";
+
+int32_t CountNodes(const DirectoryNode& node)
+{
+    int32_t count = 1;
+    for (int32_t i = 0; i < node.childCount; ++i)
+        count += CountNodes(*node.children[i]);
+    return count;
+}
+
+// The chain of kChainName folders below node: how many levels were kept.
+int32_t ChainLength(const DirectoryNode* node)
+{
+    int32_t length = 0;
+    while (node->childCount == 1 && std::string(node->children[0]->name) == kChainName) {
+        node = node->children[0];
+        ++length;
+    }
+    return node->childCount == 0 ? length : -1;
+}
+
+// What reading the whole drive must give: links back to the folder itself
+// (twice in one folder), to a parent and to the drive root are leaves; a
+// link to a sibling is read like the sibling; a dangling link is no folder.
+const char kLoopsShape[] = "loops[drive real[sub] self sibling[sub] twice[a b c] up[inner[back]]]";
+// "\xC4\x81" is listed in ANSI as a second "a", the Chinese name as "??":
+// both are left out. "\xE9" is in the code page and stays.
+const char kNamesShape[] = "names[a[inside] \xE9[in]]";
+
+TEST_F(FolderTree, AllFinishesOnLinkLoopsOddNamesAndDeepChains)
+{
+    std::string drive = ReadingDrive();
+    ASSERT_EQ(drive.size(), 3u) << "the test session maps the reading fixture for this test";
+    // The premises, as Wine shows them: links are reparse points, and the
+    // ANSI listing has a best-fit twin of "a" and a name of question marks.
+    EXPECT_EQ(GetFileAttributesA((drive + "loops\\self").c_str()),
+              DWORD(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    std::vector<std::string> ansiNames;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((drive + "names\\*").c_str(), &entry);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do
+        ansiNames.push_back(entry.cFileName);
+    while (FindNextFileA(find, &entry));
+    FindClose(find);
+    EXPECT_EQ(std::count(ansiNames.begin(), ansiNames.end(), "a"), 2);
+    EXPECT_EQ(std::count(ansiNames.begin(), ansiNames.end(), "??"), 1);
+
+    Read(drive, kBlendAll);
+    EXPECT_EQ(Shape(*Child(*root, "loops")), kLoopsShape);
+    EXPECT_EQ(Shape(*Child(*root, "names")), kNamesShape);
+    // A loop is shown as a leaf with nothing left to read.
+    const DirectoryNode* self = Child(*Child(*root, "loops"), "self");
+    EXPECT_FALSE(self->hasUnscanned);
+    EXPECT_TRUE(self->collapsed);
+    // Every folder whose path an ANSI call can hold is there, and no deeper
+    // one: "R:\long" plus levels of a backslash and 29 characters, at most
+    // 259 characters in all.
+    int32_t fits = (259 - 7) / 30;
+    EXPECT_EQ(ChainLength(Child(*root, "long")), fits);
+    EXPECT_EQ(fits, 8);
+    EXPECT_EQ(CountNodes(*root), 1 + 14 + 5 + 1 + fits);
+    EXPECT_EQ(CurrentDirectory(), drive);
+
+    // Still reading: the same tree again, level by level from the root.
+    delete root;
+    root = nullptr;
+    Read(drive, 1);
+    EXPECT_EQ(Shape(*Child(*root, "loops")), "loops+");
+    root->Expand(kBlendAll, false);
+    EXPECT_EQ(Shape(*Child(*root, "loops")), kLoopsShape);
+    EXPECT_EQ(Shape(*Child(*root, "names")), kNamesShape);
+    EXPECT_EQ(ChainLength(Child(*root, "long")), fits);
+}
+
+TEST_F(FolderTree, LinksAreCheckedAgainstTheTreesOwnAncestors)
+{
+    std::string drive = ReadingDrive();
+    // Read from R:\loops, the drive root is no ancestor: "drive" is read as
+    // a folder, and the loops inside it end at the first folder that is on
+    // the path already. Probing does not promise anything inside a loop.
+    Read(drive + "loops", 1);
+    EXPECT_EQ(Shape(*root, "loops"), "loops[drive+ real+ self sibling+ twice+ up+]");
+
+    // Expanding one node checks its links against ancestors read from their
+    // paths: "twice" holds two links to itself.
+    DirectoryNode* twice = Child(*root, "twice");
+    twice->Expand(kBlendAll, false);
+    EXPECT_EQ(Shape(*twice), "twice[a b c]");
+    DirectoryNode* driveLink = Child(*root, "drive");
+    driveLink->Expand(2, false);
+    // Inside it, "drive" leads to the drive root once more: on the path now.
+    EXPECT_EQ(Shape(*Child(*driveLink, "loops")), "loops[drive real+ self sibling+ twice+ up+]");
+    driveLink->Expand(kBlendAll, false);
+    EXPECT_EQ(Shape(*Child(*driveLink, "loops")), kLoopsShape);
+}
+
+TEST_F(FolderTree, RefreshingALoopKeepsItALeaf)
+{
+    std::string drive = ReadingDrive();
+    Read(drive + "loops", 2);
+    DirectoryNode* self = Child(*root, "self");
+    host.driveRoot = drive;
+    host.blendDepth = kBlendAll;
+    host.selectedNode = self;
+    host.RefreshSelected();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Shape(*self), "self");
+    EXPECT_FALSE(self->hasUnscanned);
+
+    // A link that is no loop is re-read like any folder.
+    DirectoryNode* sibling = Child(*root, "sibling");
+    host.selectedNode = sibling;
+    host.RefreshSelected();
+    EXPECT_EQ(Shape(*sibling), "sibling[sub]");
+}
+
+TEST_F(FolderTree, FoldersBelowTheAnsiPathLimitAreLeftOutWithoutAFatalExit)
+{
+    // The chain under the temporary folder: from wherever that is, each
+    // level that still fits is read and the rest is left out.
+    std::string path = base;
+    std::vector<std::string> chain;
+    for (int i = 0; i < 10; ++i) {
+        path += std::string("\\") + kChainName;
+        chain.push_back(path.substr(base.size() + 1));
+    }
+    Make(chain);
+    int32_t fits = (259 - static_cast<int32_t>(base.size())) / 30;
+    ASSERT_LT(fits, 10);
+
+    Read(base, kBlendAll);
+    EXPECT_EQ(ChainLength(root), fits);
+    EXPECT_EQ(CurrentDirectory(), base);
+    // Opening the deepest kept folder again reads nothing more.
+    DirectoryNode* deepest = root;
+    while (deepest->childCount == 1)
+        deepest = deepest->children[0];
+    ASSERT_TRUE(deepest->Enter());
+    host.driveRoot = base.substr(0, 3);
+    host.selectedNode = deepest;
+    host.blendDepth = kBlendAll;
+    host.RefreshSelected();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ChainLength(root), fits);
+}
+
+TEST_F(FolderTree, RefreshOfAFolderWhoseSubfoldersAreAllGoneRelayouts)
+{
+    Make({"a", "a\\a1", "a\\a2", "b"});
+    Read(base, 3);
+    host.redisplays = 0;
+    DirectoryNode* a = Child(*root, "a");
+    host.selectedNode = a;
+    RemoveTree(base + "\\a", false);
+    host.blendDepth = 2;
+    host.RefreshSelected();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Shape(*root, "root"), "root[a b]");
+    // Nothing was opened, but the boxes on a's top face are gone: the
+    // tree is laid out again and redrawn, with a as a closed box.
+    EXPECT_EQ(host.redisplays, 1);
+    EXPECT_EQ(a->childrenWidth, 20);
+    EXPECT_EQ(a->depthExtent, 17);
 }
 
 } // namespace

@@ -511,6 +511,42 @@ TEST_F(ViewerTest, DriveChangesReplaceTheTreeOrReportAnUnreadableDrive)
     EXPECT_TRUE(GetMenuState(app.driveMenu, viewer.DriveIndex('M'), MF_BYPOSITION) & MF_CHECKED);
 }
 
+// R: holds links back to their own folders, a parent and the drive root
+// (tests/win32/reading_fixture.sh): "&All" on it ends, with the loops as
+// leaves, and the viewer goes on working.
+TEST_F(ViewerTest, AllOnADriveWithLinkLoopsEnds)
+{
+    RunningViewer viewer;
+    Application& app = *viewer.app;
+    viewer.Command(IDM_BLEND_ALL);
+    {
+        BoxAnswerer answers;
+        viewer.ChangeDriveTo('R');
+        EXPECT_TRUE(answers.Boxes().empty());
+    }
+    ASSERT_STREQ(app.rootNode->name, "R:\\");
+    DirectoryNode* loops = Child(app.rootNode, "loops");
+    ASSERT_NE(loops, nullptr);
+    for (const char* name : {"self", "drive"}) {
+        SCOPED_TRACE(name);
+        DirectoryNode* loop = Child(loops, name);
+        ASSERT_NE(loop, nullptr);
+        EXPECT_EQ(loop->childCount, 0);
+        EXPECT_FALSE(loop->hasUnscanned);
+    }
+    EXPECT_NE(Child(Child(loops, "sibling"), "sub"), nullptr);
+    // All of it on the canvas: nothing was collapsed for want of memory.
+    EXPECT_FALSE(app.rootNode->collapsed);
+    CanvasSize size = CanvasSizeFor(app.rootNode->boxWidth, app.rootNode->depthExtent, app.metrics.boxRise);
+    EXPECT_EQ(app.view.canvasWidth, size.width);
+
+    DirectoryNode* self = Child(loops, "self");
+    app.selectedNode = self;
+    viewer.Command(IDM_REFRESH);
+    EXPECT_EQ(self->childCount, 0);
+    viewer.Close();
+}
+
 SCROLLINFO ScrollBar(HWND window, int bar)
 {
     SCROLLINFO info = {};
@@ -743,6 +779,7 @@ TEST_F(ViewerTest, MenuAndToolbarAreNeverBothHidden)
          true,
          true,
          {{IDM_VIEW_TOOLBAR, true, false}, {IDM_VIEW_MENU, true, false}, {IDM_VIEW_TOOLBAR, true, true}}},
+        {"neither stored: the menu bar shows", false, false, {{IDM_VIEW_MENU, true, false}, {IDM_VIEW_TOOLBAR, true, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -752,7 +789,7 @@ TEST_F(ViewerTest, MenuAndToolbarAreNeverBothHidden)
         WriteSettings(settings);
         RunningViewer viewer;
         Application& app = *viewer.app;
-        EXPECT_EQ(GetMenu(g_mainWindow) != nullptr, c.menuShown);
+        EXPECT_EQ(GetMenu(g_mainWindow) != nullptr, c.menuShown || !c.toolbarShown);
         EXPECT_EQ(app.toolbar.IsShown(), c.toolbarShown);
         EXPECT_EQ(app.toolbar.IsButtonChecked(IDM_VIEW_TOOLBAR), c.toolbarShown);
         for (const Step& step : c.steps) {

@@ -16,9 +16,11 @@ wine_env() {
 }
 
 # Drive letters that the tests use as drives of their own, each mapped to
-# an empty temporary folder. Wine's mount manager learns the drives when it
-# starts, so they are mapped before any Wine process runs.
-fixture_drives="m n"
+# a temporary folder: empty, or filled by a script (R: holds links and
+# names for the folder reader). Wine's mount manager learns the drives when
+# it starts, so they are mapped before any Wine process runs.
+fixture_drives="m n r"
+fill_r=$(dirname "$0")/../win32/reading_fixture.sh
 
 stop() {
     wine_env
@@ -54,7 +56,8 @@ ENV
     fi
     keep_shell_folders_inside
     for letter in $fixture_drives; do
-        "$(dirname "$0")/../win32/drive_fixture.sh" map "$state" "$letter" >/dev/null
+        fill=fill_$letter
+        "$(dirname "$0")/../win32/drive_fixture.sh" map "$state" "$letter" "${!fill:-}" >/dev/null
     done
     # A persistent server saves every test the start-up of a new one.
     # Daemons must not hold on to the caller's output, or ctest waits for them.

@@ -96,6 +96,10 @@ bool DecodeSettings(const uint8_t* bytes, size_t size, Settings* out)
     Settings s;
     s.menuShown = bytes[kMenuShownAt] != 0;
     s.toolbarShown = bytes[kToolbarShownAt] != 0;
+    // The menu bar and the toolbar are never both hidden, and nothing could
+    // bring either back if a block started that way.
+    if (!s.menuShown && !s.toolbarShown)
+        s.menuShown = true;
     s.explorerOpen = bytes[kExplorerOpenAt] != 0;
     s.placementSynchronised = bytes[kPlacementSynchronisedAt] != 0;
     s.explorerViewMode = ReadInt32(bytes + kViewModeAt);

@@ -38,8 +38,9 @@ Settings DefaultSettings();
 // Only a block of exactly kSettingsBlockSize bytes decodes; for any other
 // size this returns false and leaves *out untouched, and the caller keeps
 // the defaults. A flag byte other than 0 reads as true (it is written back
-// as 1). A view mode outside 0 to 4 reads as the default, 4, because the
-// Explorer companion turns the mode into menu and window command ids.
+// as 1); a block with both bar flags 0 reads with the menu bar shown. A
+// view mode outside 0 to 4 reads as the default, 4, because the Explorer
+// companion turns the mode into menu and window command ids.
 bool DecodeSettings(const uint8_t* bytes, size_t size, Settings* out);
 void EncodeSettings(const Settings& settings, uint8_t out[kSettingsBlockSize]);
 

@@ -12,13 +12,20 @@
 
 #include "common/list.h"
 
+class AncestorIdentities;
 class TreeHost;
 
 // One listed subfolder name while a folder is read.
 struct NameEntry : ListNode {
-    explicit NameEntry(const char* text) : name(DupString(text)) {}
+    explicit NameEntry(const char* text, bool canEnter = true, bool isReparsePoint = false)
+        : name(DupString(text)), enterable(canEnter), reparsePoint(isReparsePoint) {}
     ~NameEntry() override { delete[] name; }
     char* name;
+    // The folder can be entered by this name (see folder_names.h).
+    bool enterable;
+    // A link to another folder (symbolic link, junction), which may lead
+    // back to an ancestor.
+    bool reparsePoint;
 };
 
 class DirectoryNode {
@@ -98,6 +105,15 @@ public:
     bool collapsed = true;
 
 private:
+    // Reading with the identities of the folders on the path read so far,
+    // against which links are checked for loops.
+    static DirectoryNode* Read(const char* name, int32_t depth, TreeHost* application, DirectoryNode* parent,
+                               AncestorIdentities& ancestors);
+    void Populate(AncestorIdentities& ancestors);
+    void ReadChildren(AncestorIdentities& ancestors);
+    // Whether the current directory, this folder, is a link back to one of
+    // its ancestors.
+    bool LoopsBack() const;
     // Frees every child with its subtree, and the children array.
     void FreeChildren();
 };
