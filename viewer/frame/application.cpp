@@ -55,12 +55,13 @@ const Application::CommandRoute Application::kCommands[] = {
 };
 
 // Members are built in declaration order, which is also the order in which
-// they subscribe to WM_COMMAND: help, blend depth, colours, then this object.
+// they subscribe to WM_COMMAND: Explorer companion, help, blend depth,
+// colours, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
-      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window),
-      colourCommand(*this)
+      drawing(view, *this, settings), explorer(window, g_frameRegistry, mainMenu, &settings, this),
+      help(programDirectory), blendSetting(mainMenu, &blendDepth, window), colourCommand(*this)
 {
     // The about box comes up before any drive is read and while the main
     // window is still hidden.
@@ -88,7 +89,8 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 }
 
 // The rest of the teardown runs in the members' and bases' destructors, in
-// reverse order of construction: colours, blend depth, help, view (which stores the
+// reverse order of construction: colours, blend depth, help, Explorer
+// companion (which stores its options and width), view (which stores the
 // window rectangle), toolbar, then the settings are saved.
 Application::~Application()
 {
@@ -207,6 +209,7 @@ void Application::ResetTreeView()
     int32_t e = Recede(rootNode->offsetZ, 1942);
     selectedX = currentX = rootNode->offsetX + e;
     selectedY = currentY = e - 6;
+    explorer.LaunchIfEnabled();
 }
 
 void Application::RedisplayTree()
@@ -252,6 +255,19 @@ int32_t Application::NameWidth(const char* name)
 const char* Application::CurrentDriveRoot() const
 {
     return driveRoots[currentDrive];
+}
+
+void Application::CheckToolbarButton(int32_t command, bool checked)
+{
+    toolbar.CheckButton(command, checked);
+}
+
+std::unique_ptr<char[]> Application::CurrentFolderPath() const
+{
+    // Between two trees of a drive change there is no current node yet.
+    if (!currentNode)
+        return std::unique_ptr<char[]>(DupString(CurrentDriveRoot()));
+    return currentNode->FullPath();
 }
 
 void Application::ShowExclamation(const char* text)
