@@ -1,5 +1,7 @@
 #include "tests/win32/test_support.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -209,18 +211,48 @@ bool CloseAboutBox(HWND box)
     return !IsWindow(box);
 }
 
+namespace {
+
+const DWORD kCompanionLaunchTime = 5000;
+
+// A process the viewer has started (its file-browser companion) that runs
+// and shows no companion window yet. Wine's desktop, which the viewer may
+// have started too, is not one.
+bool CompanionLaunchPending(DWORD viewerId)
+{
+    DWORD desktop = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &desktop);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool pending = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !pending; more = Process32Next(snapshot, &entry))
+        pending = entry.th32ParentProcessID == viewerId && entry.th32ProcessID != desktop &&
+                  !WaitForWindow(entry.th32ProcessID, "CabinetWClass", nullptr, 0);
+    CloseHandle(snapshot);
+    return pending;
+}
+
+} // namespace
+
 HWND WaitForViewerWindow(DWORD processId, DWORD milliseconds)
 {
     DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND main = WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", 0))
-            return main;
+    HWND main = nullptr;
+    while (!(main = WaitForWindow(processId, "orvelclass", "Orvela - Evalution Version", 0))) {
         if (HWND box = FindAboutBox(processId))
             CloseAboutBox(box);
         if (GetTickCount() - start > milliseconds)
             return nullptr;
         Sleep(50);
     }
+    // The viewer starts its file-browser companion at start-up; until that
+    // launch has ended (its window shown, or the browser ended, as Wine's is
+    // after it flashed up) the screen does not hold still.
+    start = GetTickCount();
+    while (CompanionLaunchPending(processId) && GetTickCount() - start < kCompanionLaunchTime)
+        Sleep(50);
+    return main;
 }
 
 AboutBoxCloser::AboutBoxCloser()

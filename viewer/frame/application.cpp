@@ -55,12 +55,14 @@ const Application::CommandRoute Application::kCommands[] = {
 };
 
 // Members are built in declaration order, which is also the order in which
-// they subscribe to WM_COMMAND: help, blend depth, colours, then this object.
+// they subscribe to WM_COMMAND: Explorer companion, help, blend depth,
+// colours, then this object.
 Application::Application(HWND window, int32_t initialDepthLimit, int32_t initialSearchSteps)
     : ApplicationBase(this, window), mainWindow(window), toolbar(window),
       view(window, toolbar.window, &settings.windowRect, g_frameRegistry, g_instance),
-      drawing(view, *this, settings), help(programDirectory), blendSetting(mainMenu, &blendDepth, window),
-      colourCommand(*this), dragTracker(view), walker(*this, drawing, settings, g_frameRegistry, view.registry)
+      drawing(view, *this, settings), explorer(window, g_frameRegistry, mainMenu, &settings, this),
+      help(programDirectory), blendSetting(mainMenu, &blendDepth, window), colourCommand(*this), dragTracker(view),
+      walker(*this, drawing, settings, g_frameRegistry, view.registry)
 {
     // The about box comes up before any drive is read and while the main
     // window is still hidden.
@@ -80,6 +82,10 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
     g_frameRegistry->Subscribe(WM_CLOSE, this, &Application::OnClose, false, 0);
     g_frameRegistry->Subscribe(WM_DESTROY, this, &Application::OnDestroy, true, 0);
 
+    // Each folder that a key or double-click makes current is shown again in
+    // the companion window.
+    walker.currentFolderChanged = [this] { explorer.LaunchIfEnabled(); };
+
     ShowInitialBars();
     BuildPopupMenu();
     ResetTreeView();
@@ -89,8 +95,9 @@ Application::Application(HWND window, int32_t initialDepthLimit, int32_t initial
 
 // The rest of the teardown runs in the members' and bases' destructors, in
 // reverse order of construction: walker, drag tracker, colours, blend depth,
-// help, view (which stops the scroll worker and stores the window
-// rectangle), toolbar, then the settings are saved.
+// help, Explorer companion (which stores its options and width), view (which
+// stops the scroll worker and stores the window rectangle), toolbar, then the
+// settings are saved.
 Application::~Application()
 {
     for (int32_t i = 0; i < driveCount; ++i)
@@ -208,6 +215,7 @@ void Application::ResetTreeView()
     int32_t e = Recede(rootNode->offsetZ, 1942);
     selectedX = currentX = rootNode->offsetX + e;
     selectedY = currentY = e - 6;
+    explorer.LaunchIfEnabled();
 }
 
 void Application::RedisplayTree()
@@ -253,6 +261,19 @@ int32_t Application::NameWidth(const char* name)
 const char* Application::CurrentDriveRoot() const
 {
     return driveRoots[currentDrive];
+}
+
+void Application::CheckToolbarButton(int32_t command, bool checked)
+{
+    toolbar.CheckButton(command, checked);
+}
+
+std::unique_ptr<char[]> Application::CurrentFolderPath() const
+{
+    // Between two trees of a drive change there is no current node yet.
+    if (!currentNode)
+        return std::unique_ptr<char[]>(DupString(CurrentDriveRoot()));
+    return currentNode->FullPath();
 }
 
 void Application::ShowExclamation(const char* text)

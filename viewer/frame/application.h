@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "viewer/base/settings.h"
+#include "viewer/explorer/explorer_companion.h"
 #include "viewer/frame/blend_depth.h"
 #include "viewer/frame/colour_command.h"
 #include "viewer/frame/help_commands.h"
@@ -35,7 +36,7 @@ protected:
     ApplicationBase& operator=(const ApplicationBase&) = delete;
 };
 
-class Application : public ApplicationBase, public TreeHost {
+class Application : public ApplicationBase, public TreeHost, public CompanionHost {
 public:
     Application(HWND mainWindow, int32_t depthLimit, int32_t searchSteps);
 
@@ -54,12 +55,16 @@ public:
     void RedisplayTree() override;
     void RefreshWindow() override;
 
+    void CheckToolbarButton(int32_t command, bool checked) override;
+    std::unique_ptr<char[]> CurrentFolderPath() const override;
+
     HWND mainWindow;
     // Made before the view, which sits below it, so its WM_SIZE handler runs
     // first; it goes after the view has closed.
     Toolbar toolbar;
     DepthView view;
     BoxDrawing drawing;
+    ExplorerCompanion explorer;
     HelpCommands help;
     BlendDepthSetting blendSetting;
     ColourCommand colourCommand;
