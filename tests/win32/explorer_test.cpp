@@ -493,9 +493,9 @@ TEST_F(StandinTest, ChangingTheFolderReplacesTheCompanionInPlace)
     }
 }
 
-// Walking makes folders current: Enter on the root's first child, and a
-// right double-click that folds a folder above the current one, each show
-// the new current folder in a companion that replaces the last one.
+// Walking makes folders current: Enter on the root's first child, and Esc
+// or a right double-click that folds a folder above the current one, each
+// show the new current folder in a companion that replaces the last one.
 TEST_F(StandinTest, FoldersMadeCurrentByWalkingAreShownInTheCompanion)
 {
     const int toM = DriveCommand('M');
@@ -505,33 +505,40 @@ TEST_F(StandinTest, FoldersMadeCurrentByWalkingAreShownInTheCompanion)
         ~Remove() { RemoveDirectoryA("M:\\walked"); }
     } removeAtTheEnd;
     Viewer viewer;
-    HWND first = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &first));
-    viewer.Command(toM);
-    HWND second = WaitForCompanion(first);
-    ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(WaitForClose(first));
-
-    viewer.Key(VK_UP); // the root's first child
-    viewer.Key(VK_RETURN);
-    HWND third = WaitForCompanion(second);
-    ASSERT_NE(third, nullptr);
-    EXPECT_TRUE(WaitForClose(second));
-
-    // Down selects the root again; its right double-click moves the current
-    // folder up to it before folding it.
-    viewer.Key(VK_DOWN);
+    HWND companion = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithCompanion(&viewer, &companion));
     HWND view = FindWindowExA(viewer.main, nullptr, "genvclass", nullptr);
     ASSERT_NE(view, nullptr);
+    // The next companion replaces the last one.
+    const auto replaced = [&companion] {
+        HWND next = WaitForCompanion(companion);
+        EXPECT_TRUE(WaitForClose(companion));
+        companion = next;
+        return next != nullptr;
+    };
+    viewer.Command(toM);
+    ASSERT_TRUE(replaced());
+
+    // Up selects the root's first child, Down the root again.
+    viewer.Key(VK_UP);
+    viewer.Key(VK_RETURN);
+    ASSERT_TRUE(replaced());
+    viewer.Key(VK_DOWN);
+    viewer.Key(VK_ESCAPE);
+    ASSERT_TRUE(replaced());
+    // Enter opens the folded root again.
+    viewer.Key(VK_RETURN);
+    ASSERT_TRUE(replaced());
+    viewer.Key(VK_UP);
+    viewer.Key(VK_RETURN);
+    ASSERT_TRUE(replaced());
+    viewer.Key(VK_DOWN);
     PostMessageA(view, WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(5, 5));
-    HWND fourth = WaitForCompanion(third);
-    ASSERT_NE(fourth, nullptr);
-    EXPECT_TRUE(WaitForClose(third));
+    ASSERT_TRUE(replaced());
 
     std::vector<StandinEvent> starts = EventsOf("start");
-    ASSERT_EQ(starts.size(), 4u);
+    ASSERT_EQ(starts.size(), 7u);
     const std::string browser = WindowsPath("explorer.exe") + " /n,";
-    EXPECT_EQ(starts[1].commandLine, browser + "M:\\");
     // The first child in the drive's listing: "walked", or a folder that
     // other tests left on M:.
     ASSERT_EQ(starts[2].commandLine.compare(0, browser.size() + 3, browser + "M:\\"), 0);
@@ -540,10 +547,12 @@ TEST_F(StandinTest, FoldersMadeCurrentByWalkingAreShownInTheCompanion)
     EXPECT_EQ(child.find('\\', 3), std::string::npos) << child;
     DWORD attributes = GetFileAttributesA(child.c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) << child;
-    EXPECT_EQ(starts[3].commandLine, browser + "M:\\");
+    const std::string folders[] = {"M:\\", child, "M:\\", "M:\\", child, "M:\\"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(starts[i + 1].commandLine, browser + folders[i]) << i;
 
     viewer.Close();
-    EXPECT_TRUE(WaitForClose(fourth));
+    EXPECT_TRUE(WaitForClose(companion));
 }
 
 TEST_F(StandinTest, CompanionFollowsTheMainWindowWhileBothOptionsAreOn)

@@ -32,7 +32,7 @@ void TreeWalker::OnKeyDown(uint32_t wParam, int32_t)
     if (key == VK_RETURN)
         MakeSelectedCurrent();
     else if (key == VK_ESCAPE)
-        tree_.selectedNode->Collapse();
+        CollapseSelected();
     else if (WalkDirectionForKey(key, &direction))
         WalkSelection(tree_, direction, *this);
 }

@@ -28,8 +28,8 @@ public:
     // Enter, left double-click: the current-folder band moves to the
     // selected folder, which is unfolded blendDepth levels deep.
     void MakeSelectedCurrent();
-    // Right double-click: the current folder moves up to the selected one if
-    // it lay below it, then the selected folder is collapsed.
+    // Esc, right double-click: the current folder moves up to the selected
+    // one if it lay below it, then the selected folder is collapsed.
     void CollapseSelected();
 
     // Runs each time a double-click or Enter has made a folder current, and
