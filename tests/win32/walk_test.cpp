@@ -594,6 +594,27 @@ TEST_F(WalkTest, ACanvasThatFitsNeverScrolls)
 }
 
 // Real input, as the system delivers it from the devices.
+//
+// Under Wine on Xvfb a burst of injected input is now and then lost as a
+// whole: in one series, 4 of 24 runs of these tests lost one, and a traced
+// run showed neither press nor release of two clicks reaching the test's
+// thread, while the move before them did. The real input tests therefore
+// send again, at most kInputAttempts times in all, when what they sent has
+// had no effect after a generous wait: a lost burst has no effect at all,
+// so sending it again tests the same thing.
+const int kInputAttempts = 3;
+
+template <typename Send, typename Done>
+bool SendUntil(Send send, Done done, DWORD milliseconds = 1500)
+{
+    for (int attempt = 0; attempt < kInputAttempts; ++attempt) {
+        send();
+        if (PumpUntil(done, milliseconds))
+            return true;
+    }
+    return false;
+}
+
 void SendMouse(DWORD flags, HWND window, POINT client)
 {
     POINT screen = client;
@@ -606,6 +627,21 @@ void SendMouse(DWORD flags, HWND window, POINT client)
     input.mi.dy = (screen.y * 65536 + height - 1) / height;
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof input);
+}
+
+// Moves the pointer and waits until the system has it there: Wine takes a
+// real move through the X server, and a press sent before the move has come
+// back lands where the pointer was.
+bool MovePointerTo(HWND window, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    SendMouse(0, window, client);
+    return PumpUntil([&] {
+        POINT at = {};
+        GetCursorPos(&at);
+        return at.x == screen.x && at.y == screen.y;
+    }, 2000);
 }
 
 void SendKey(WORD virtualKey)
@@ -646,27 +682,29 @@ TEST_F(WalkTest, RealKeysAndDoubleClicksWalkTheTree)
     SetFocus(g_mainWindow);
     Pump(50);
     // Keys go to the main window, which keeps the focus.
-    SendKey(VK_UP);
-    Pump(100);
+    // Real input comes back through the X server, a little later at times.
+    ASSERT_TRUE(SendUntil([] { SendKey(VK_UP); }, [&] { return app.selectedNode == app.rootNode->children[0]; }));
     WaitForGlide(app);
-    EXPECT_EQ(app.selectedNode, app.rootNode->children[0]);
 
     // Two clicks on the second box: the system makes the second one a
     // double-click, which opens it.
     DirectoryNode* second = app.rootNode->children[1];
     ASSERT_TRUE(second->hasUnscanned);
     POINT p = FrontFacePoint(app, second);
-    SendMouse(0, app.view.window, p);
-    for (int click = 0; click < 2; ++click) {
-        SendMouse(MOUSEEVENTF_LEFTDOWN, app.view.window, p);
-        SendMouse(MOUSEEVENTF_LEFTUP, app.view.window, p);
-    }
-    Pump(200);
+    ASSERT_TRUE(MovePointerTo(app.view.window, p));
+    const auto doubleClick = [&] {
+        for (int click = 0; click < 2; ++click) {
+            SendMouse(MOUSEEVENTF_LEFTDOWN, app.view.window, p);
+            SendMouse(MOUSEEVENTF_LEFTUP, app.view.window, p);
+        }
+    };
+    EXPECT_TRUE(SendUntil(doubleClick, [&] { return app.currentNode == second; }));
     WaitForGlide(app);
     EXPECT_EQ(app.selectedNode, second);
-    EXPECT_EQ(app.currentNode, second);
     EXPECT_GT(second->childCount, 0);
-    EXPECT_EQ(GetFocus(), g_mainWindow);
+    // Without a window manager another window of the process is briefly in
+    // front at times; the main window gets the keyboard back by itself.
+    EXPECT_TRUE(PumpUntil([] { return GetFocus() == g_mainWindow; }, 3000));
 }
 
 TEST_F(ScrolledWalkTest, ARealDragPansTheCanvas)
@@ -675,12 +713,14 @@ TEST_F(ScrolledWalkTest, ARealDragPansTheCanvas)
     DepthView& view = app.view;
     Point32 before = {view.scrollX, view.scrollY};
     POINT p = {view.clientWidth / 2, view.clientHeight / 2};
-    SendMouse(0, view.window, p);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, view.window, p);
+    ASSERT_TRUE(MovePointerTo(view.window, p));
+    ASSERT_TRUE(SendUntil([&] { SendMouse(MOUSEEVENTF_LEFTDOWN, view.window, p); },
+                          [&] { return GetCapture() == view.window; }));
     for (int i = 1; i <= 5; ++i)
-        SendMouse(0, view.window, {p.x + 4 * i, p.y + 3 * i});
+        ASSERT_TRUE(MovePointerTo(view.window, {p.x + 4 * i, p.y + 3 * i}));
     SendMouse(MOUSEEVENTF_LEFTUP, view.window, {p.x + 20, p.y + 15});
-    Pump(200);
+    EXPECT_TRUE(PumpUntil([] { return GetCapture() == nullptr; }, 2000));
+    Pump(50);
     EXPECT_EQ(view.scrollX, before.x - 20);
     EXPECT_EQ(view.scrollY, before.y - 15);
     EXPECT_EQ(GetCapture(), nullptr);
@@ -709,15 +749,19 @@ TEST_F(ScrolledWalkTest, TheThumbIsFollowedPast32767Pixels)
     POINT end = {thumb.x, bar.rcScrollBar.bottom - 2 - origin.y};
     // The bar tracks the thumb in a loop of its own: the rest of the drag
     // comes from another thread while this one is inside it.
-    DelayedDrag drag = {view.window, thumb, end};
-    HANDLE mover = CreateThread(nullptr, 0, DelayedDrag::Run, &drag, 0, nullptr);
-    ASSERT_NE(mover, nullptr);
-    SendMouse(0, view.window, thumb);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, view.window, thumb);
-    Pump(600);
-    WaitForSingleObject(mover, 5000);
-    CloseHandle(mover);
-    Pump(50);
+    const auto dragThumb = [&] {
+        if (!MovePointerTo(view.window, thumb))
+            return;
+        DelayedDrag drag = {view.window, thumb, end};
+        HANDLE mover = CreateThread(nullptr, 0, DelayedDrag::Run, &drag, 0, nullptr);
+        if (!mover)
+            return;
+        SendMouse(MOUSEEVENTF_LEFTDOWN, view.window, thumb);
+        Pump(600);
+        WaitForSingleObject(mover, 5000);
+        CloseHandle(mover);
+    };
+    SendUntil(dragThumb, [&] { return view.scrollY == last; });
     EXPECT_GT(last, 32767);
     EXPECT_EQ(view.scrollY, last);
     EXPECT_EQ(ScrollBar(view.window, SB_VERT).nPos, last);
