@@ -14,8 +14,8 @@ case_() {
     shift 3
     local root=$work/$name
     mkdir -p "$root"
-    for spec in "$@"; do
-        local file=${spec%%=*} included=${spec#*=}
+    for edge in "$@"; do
+        local file=${edge%%=*} included=${edge#*=}
         mkdir -p "$root/$(dirname "$file")"
         printf '#include "%s"\n' "$included" >> "$root/$file"
     done
