@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/win32/help_viewer.h"
+#include "tests/win32/stored_settings.h"
 #include "tests/win32/test_support.h"
 #include "viewer/base/settings.h"
 #include "viewer/colours/preview_grid.h"
@@ -26,7 +27,6 @@ using namespace testsupport;
 namespace {
 
 const DWORD kTimeout = 20000;
-const char kKeyPath[] = "Software\\Tallowind\\Orvela\\Version1.00";
 
 struct OwnedSearch {
     DWORD processId;
@@ -111,30 +111,12 @@ COLORREF CellPixel(HWND dialog, const PreviewGrid& grid, int32_t cell)
     return CaptureClient(dialog).At(box.x + 2, box.y + 2);
 }
 
+// What the program stored when it closed.
 Settings StoredSettings()
 {
-    uint8_t block[128];
-    DWORD size = sizeof block;
     Settings settings = DefaultSettings();
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return settings;
-    if (RegQueryValueExA(key, "userdata", nullptr, nullptr, block, &size) == ERROR_SUCCESS) {
-        EXPECT_TRUE(DecodeSettings(block, size, &settings));
-    }
-    RegCloseKey(key);
+    EXPECT_TRUE(ReadSettings(&settings));
     return settings;
-}
-
-void StoreSettings(const Settings& settings)
-{
-    uint8_t block[kSettingsBlockSize];
-    EncodeSettings(settings, block);
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "userdata", 0, REG_BINARY, block, sizeof block);
-    RegCloseKey(key);
 }
 
 // orvel.exe from dist/, its main window and view.
@@ -205,7 +187,7 @@ void Press(HWND dialog, int button)
 
 TEST(ColoursInTheProgram, AColourChangedAcceptedAndBackedUpOutlivesCancelAndTheProgram)
 {
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
+    DeleteSettingsKey();
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     const std::string backup = std::string(temp) + "orvela-backup-" + std::to_string(GetCurrentProcessId()) + ".ovc";
@@ -289,7 +271,7 @@ TEST(ColoursInTheProgram, HelpOpensTheColourTopicAndOkAfterRestoringTheSampleRep
     const COLORREF earlier = RGB(30, 40, 250);
     Settings settings = DefaultSettings();
     settings.depthFill[1] = {GetRValue(earlier), GetGValue(earlier), GetBValue(earlier)};
-    StoreSettings(settings);
+    WriteSettings(settings);
     const COLORREF sample = ColourOf(DefaultSettings().depthFill[1]);
 
     Program program;

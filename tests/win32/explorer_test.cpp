@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/stored_settings.h"
 #include "tests/win32/test_support.h"
 #include "viewer/base/settings.h"
 #include "viewer/resources/resource.h"
@@ -24,7 +25,6 @@ using namespace testsupport;
 namespace {
 
 const DWORD kTimeout = 20000;
-const char kKeyPath[] = "Software\\Tallowind\\Orvela\\Version1.00";
 const char kExplorerClass[] = "CabinetWClass";
 const Rect32 kMainRect = {100, 50, 600, 450};
 const int kScreenWidth = 1024;
@@ -61,29 +61,6 @@ Settings TestSettings()
     Settings settings = DefaultSettings();
     settings.windowRect = kMainRect;
     return settings;
-}
-
-void WriteSettings(const Settings& settings)
-{
-    uint8_t block[kSettingsBlockSize];
-    EncodeSettings(settings, block);
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "userdata", 0, REG_BINARY, block, sizeof block);
-    RegCloseKey(key);
-}
-
-bool ReadSettings(Settings* settings)
-{
-    uint8_t block[256];
-    DWORD size = sizeof block;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    LONG status = RegQueryValueExA(key, "userdata", nullptr, nullptr, block, &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && DecodeSettings(block, size, settings);
 }
 
 // --- Windows and processes ------------------------------------------------
@@ -324,7 +301,7 @@ class StandinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
+        DeleteSettingsKey();
         DeleteFileA(LogPath().c_str());
         SetEnvironmentVariableA("ORVELA_STANDIN_LOG", LogPath().c_str());
         SetEnvironmentVariableA("ORVELA_STANDIN_MODE", nullptr);
@@ -348,7 +325,7 @@ protected:
         EXPECT_TRUE(CopyFileA(saved_.c_str(), target_.c_str(), FALSE));
         DeleteFileA(saved_.c_str());
         DeleteFileA(LogPath().c_str());
-        RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
+        DeleteSettingsKey();
     }
 
     // Starts the viewer with these settings and waits for its first
@@ -817,7 +794,7 @@ TEST_F(StandinTest, ExplorerThatCannotStartIsReportedOncePerAttempt)
 // stay usable and leave nothing behind.
 TEST(WinesOwnExplorer, TwentyFolderChangesLeaveNoPileOfWindowsOrProcesses)
 {
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
+    DeleteSettingsKey();
     WriteSettings(TestSettings());
     // Wine's desktop is an explorer.exe too: have it running before counting.
     GetDesktopWindow();
@@ -873,7 +850,7 @@ TEST(WinesOwnExplorer, TwentyFolderChangesLeaveNoPileOfWindowsOrProcesses)
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == viewer.main; }, 3000));
     viewer.Close();
     EXPECT_EQ(CountProcesses("explorer.exe"), processesBefore);
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
+    DeleteSettingsKey();
 }
 
 } // namespace

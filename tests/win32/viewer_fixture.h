@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/stored_settings.h"
 #include "tests/win32/test_support.h"
 #include "viewer/base/fatal.h"
 #include "viewer/base/registry.h"
@@ -27,7 +28,6 @@
 
 namespace viewertest {
 
-inline const char kKeyPath[] = "Software\\Tallowind\\Orvela\\Version1.00";
 
 inline void Pump(DWORD milliseconds = 100)
 {
@@ -122,44 +122,7 @@ public:
     Application* app = nullptr;
 };
 
-// --- The registry value of the settings ------------------------------------
-
-inline void DeleteSettingsKey()
-{
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKeyPath);
-}
-
-inline void WriteSettingsValue(DWORD type, const void* data, DWORD size)
-{
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "userdata", 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-}
-
-inline void WriteSettings(const Settings& settings)
-{
-    uint8_t block[kSettingsBlockSize];
-    EncodeSettings(settings, block);
-    WriteSettingsValue(REG_BINARY, block, sizeof block);
-}
-
-// The stored value: its type and bytes, or type REG_NONE when missing.
-inline std::vector<uint8_t> ReadSettingsValue(DWORD* type)
-{
-    std::vector<uint8_t> bytes(512);
-    DWORD size = static_cast<DWORD>(bytes.size());
-    *type = REG_NONE;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return {};
-    if (RegQueryValueExA(key, "userdata", nullptr, type, bytes.data(), &size) != ERROR_SUCCESS)
-        size = 0;
-    RegCloseKey(key);
-    bytes.resize(size);
-    return bytes;
-}
+// --- Settings -------------------------------------------------------------
 
 inline std::vector<uint8_t> Encoded(const Settings& settings)
 {
