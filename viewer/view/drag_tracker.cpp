@@ -61,13 +61,18 @@ void DragTracker::OnHoldTimer(HWND, UINT, UINT_PTR timer, DWORD)
     tracker->ShowDragCursor();
 }
 
-void DragTracker::ShowDragCursor()
+void DragTracker::KillHoldTimer()
 {
     if (holdTimer) {
         KillTimer(nullptr, holdTimer);
         holdTimer = 0;
         g_holding = nullptr;
     }
+}
+
+void DragTracker::ShowDragCursor()
+{
+    KillHoldTimer();
     if (!savedCursor)
         savedCursor = SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
 }
@@ -100,11 +105,7 @@ void DragTracker::OnCaptureChanged(uint32_t, int32_t lParam)
 
 void DragTracker::EndPress()
 {
-    if (holdTimer) {
-        KillTimer(nullptr, holdTimer);
-        holdTimer = 0;
-        g_holding = nullptr;
-    }
+    KillHoldTimer();
     if (savedCursor) {
         SetCursor(savedCursor);
         savedCursor = nullptr;

@@ -34,6 +34,7 @@ private:
     void OnButtonUp(uint32_t wParam, int32_t lParam);
     void OnMouseMove(uint32_t wParam, int32_t lParam);
     void OnCaptureChanged(uint32_t wParam, int32_t lParam);
+    void KillHoldTimer();
     void ShowDragCursor();
     // Puts the cursor back, drops the timer and the move subscription.
     void EndPress();
