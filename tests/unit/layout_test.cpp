@@ -197,6 +197,8 @@ TEST(Layout, ChooseBetterReplacesTheBestOnlyWithANoLargerOrBetterScoringPacking)
         {"wider but shallower, scores lower", 52, 213, 104, 142, true},
         {"wider and shallower, scores higher", 104, 142, 156, 71, false},
         {"deeper, scores higher", 104, 142, 52, 213, false},
+        // 10 x 11 scores 671, 10 x 10 scores 800: no larger wins all the same.
+        {"no larger, scores higher: replaces", 10, 11, 10, 10, true},
         // Score 4896 both: neither is no larger than the other.
         {"equal scores, wider: the best stays", 20, 36, 22, 34, false},
         {"equal scores, deeper: the best stays", 22, 34, 20, 36, false},
