@@ -50,11 +50,9 @@ PY
 trap '"$root/tests/wine/session.sh" stop "$state"' EXIT
 # shellcheck disable=SC1091
 . "$state/env"
-# Xvfb runs no window manager. Wine's managed windows then wait two seconds
-# for one whenever a framed window is hidden (the about box closing), which
-# a desktop never does, and their unmapping has ended the benchmark program
-# with an X error (BadWindow). Unmanaged windows behave as on a desktop.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+# shellcheck source=../tests/wine/prefix.sh
+. "$root/tests/wine/prefix.sh"
+unmanaged_windows
 
 windows() { printf 'Z:%s' "${1//\//\\}"; }
 # Wine's helper processes inherit the output of the first program and live

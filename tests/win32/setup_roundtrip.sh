@@ -62,10 +62,7 @@ make_template() {
     unset DISPLAY
     create_test_prefix
     keep_shell_folders_inside
-    # Without a window manager, Wine waits two seconds for one whenever a
-    # window with a frame is hidden; unmanaged windows spare every message
-    # box and wizard of the cases that wait.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    unmanaged_windows
     # The snapshot starts Wine once more: what a first start changes is in
     # the template before its state is taken.
     snapshot "$template/prefix" "$template/state.txt"

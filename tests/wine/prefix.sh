@@ -1,6 +1,7 @@
-# Shell functions shared by the test session (session.sh) and the setup's
-# round trips (../win32/setup_roundtrip.sh): the environment of a test
-# prefix, creating one, and a private X server. Source it; nothing runs.
+# Shell functions shared by the test session (session.sh), the setup's
+# round trips (../win32/setup_roundtrip.sh) and the reading figures
+# (../../bench/reading_figures.sh): the environment of a test prefix,
+# creating one, and a private X server. Source it; nothing runs.
 
 # winemenubuilder would turn every shell link a test makes into a menu
 # entry and icons in the home directory; the debugger would hold a crashed
@@ -31,6 +32,15 @@ keep_shell_folders_inside() {
             mkdir "$link"
         fi
     done
+}
+
+# unmanaged_windows: Xvfb runs no window manager. Wine's managed windows
+# then wait two seconds for one whenever a framed window is hidden (every
+# message box, wizard and about box that closes), which a desktop never
+# does, and their unmapping has ended a program with an X error
+# (BadWindow). Unmanaged windows in $WINEPREFIX behave as on a desktop.
+unmanaged_windows() {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 }
 
 # start_test_xvfb DIR: starts Xvfb on a free display, keeps its process id
